@@ -104,6 +104,8 @@ QString ExportTable::whereClause() const
                    + QStringLiteral(") ");
         else
             sql += QStringLiteral("WHERE (") + period + QStringLiteral(") ");
+    } else if (m_table.condition) {
+        sql += QStringLiteral("WHERE ") + latin(m_table.condition) + u' ';
     }
     return sql;
 }
@@ -111,6 +113,15 @@ QString ExportTable::whereClause() const
 ado::ParameterList ExportTable::PeriodParameters(QDate from, QDate to)
 {
     return {ado::Variant(from), ado::Variant(to.addDays(1))};
+}
+
+ado::ParameterList ExportTable::Parameters(QDate from, QDate to) const
+{
+    ado::ParameterList parameters;
+    const ado::ParameterList period = PeriodParameters(from, to);
+    for (qsizetype pair = Query().count(u'?') / 2; pair > 0; --pair)
+        parameters.insert(parameters.end(), period.begin(), period.end());
+    return parameters;
 }
 
 QString ExportTable::IndexTable(QDate from, QDate to, bool utf8) const
@@ -211,8 +222,7 @@ long ExportTable::Write(const std::shared_ptr<ado::Connection> &connection, QDat
     if (!connection || connection->State() != ado::adStateOpen)
         throw platform::Error(3704, QStringLiteral("ADODB.Recordset"),
                               QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
-    const ado::ParameterList parameters =
-        m_table.periodColumn ? PeriodParameters(from, to) : ado::ParameterList();
+    const ado::ParameterList parameters = Parameters(from, to);
     if (utf8)
         *utf8 = false;
     if (const std::optional<long> rows = writeRows(connection, parameters, file, progress, false))

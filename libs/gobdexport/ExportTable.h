@@ -35,9 +35,13 @@ public:
     // With header the header names joined by ";", otherwise the SELECT items joined by ", ".
     QString FieldList(bool header) const;
     // "SELECT " + the list + FROM + the period condition (two "?", the first day and the day
-    // after the last, see PeriodParameters) with the table's condition + ORDER BY.
+    // after the last, see PeriodParameters) with the table's condition + ORDER BY. The FROM
+    // and the condition may hold further pairs of "?" for the period.
     QString Query() const;
     static ado::ParameterList PeriodParameters(QDate from, QDate to);
+    // The parameters of Query() and CountQuery() for the period: PeriodParameters once for
+    // every pair of "?"; none for a table of every row.
+    ado::ParameterList Parameters(QDate from, QDate to) const;
     // "SELECT COUNT(*)" over the same rows: the progress bar's maximum.
     QString CountQuery() const;
     // The <Table> element: lines joined by CR LF, no line end after "    </Table>". utf8

@@ -3,6 +3,7 @@
 #include <ZahlungsTag.h>
 
 #include <array>
+#include <string>
 #include <cstddef>
 #include <string_view>
 
@@ -52,9 +53,70 @@ std::vector<ExportColumn> headColumns(bool receipts)
     return columns;
 }
 
-// The invoices' tables and their customers take the period by the day a head belongs to: an
-// invoice paid at the register by the day it was paid, as its till period counts it, so that a
-// day's export holds what its closing counted.
+// Where a document's line and its cancellation belong. A line belongs to the period of its own
+// day (VyxRegeln::ZahlungsTagSqlZeile: a line added to an invoice later has the day it was added;
+// an invoice paid at the register has the day it was paid, as its till period counts it). A
+// document cancelled through the order list (its StornoDatum set) gives each of its lines once
+// more in the period of that day, booked back: with the cancellation's day and time and the
+// prices negated, as a credit note carries an invoice's lines. So a period's files hold the
+// bookings made in it, and what an earlier period's files gave stays as it was after a later
+// correction, as in the DATEV export. A head is listed in every period in which it has its own
+// day, a line or its cancellation, with the columns it has now; documents cancelled before the
+// cancellation's day was recorded are listed as before.
+struct DocumentRules
+{
+    // The WHERE conditions of the heads of tbBuchung: invoices, credit notes, both (customers);
+    // three pairs of period marks each.
+    std::string heads[3];
+    // The derived table "Zeilen" of the lines of invoices, credit notes and receipts.
+    std::string lines[3];
+
+    static std::string lineRows(const char *kind, const char *day, bool reversals)
+    {
+        const std::string common = "tbBuchung.BelegNr, tbBuchungDetail.ID, tbBuchungDetail.EAN, "
+                                   "tbBuchungDetail.Bezeichnung, tbBuchungDetail.Einheit, tbBuchungDetail.SteuerSatz, "
+                                   "tbBuchungDetail.Rabatt, tbBuchungDetail.OriginalPreis";
+        const std::string join = " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = "
+                                 "tbBuchungDetail.BuchungID WHERE (tbBuchung.BelegTyp='"
+                                 + std::string(kind) + "')";
+        std::string rows = " FROM (SELECT " + common
+                           + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, tbBuchungDetail.Menge, "
+                             "tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, tbBuchungDetail.GesamtPreis, "
+                             "tbBuchungDetail.GesamtPreisBrutto"
+                           + join + " AND (" + day + " >= ? AND " + day + " < ?)";
+        if (reversals)
+            rows += " UNION ALL SELECT " + common
+                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, tbBuchungDetail.Menge, "
+                      "-tbBuchungDetail.EinzelPreis, -tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
+                      "-tbBuchungDetail.GesamtPreisBrutto"
+                    + join + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)";
+        return rows + ") AS Zeilen ";
+    }
+
+    DocumentRules()
+    {
+        const std::string head = VyxRegeln::ZahlungsTagSql;
+        const std::string line = VyxRegeln::ZahlungsTagSqlZeile;
+        const std::string inPeriod =
+            "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
+            "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
+            + " < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
+        heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
+        heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
+        heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
+        lines[0] = lineRows("RG", VyxRegeln::ZahlungsTagSqlZeile, true);
+        lines[1] = lineRows("GS", VyxRegeln::ZahlungsTagSqlZeile, true);
+        // A register receipt is never changed after it was booked: its lines by its day.
+        lines[2] = lineRows("BN", "tbBuchung.Datum", false);
+    }
+};
+
+const DocumentRules &documentRules()
+{
+    static const DocumentRules rules;
+    return rules;
+}
+
 TableDefinition headTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
                           const char *description, const char *detail, const char *failureFirst)
 {
@@ -68,41 +130,38 @@ TableDefinition headTable(const char *name, const char *statusText, const char *
     return table;
 }
 
-// The lines of one kind of document.
-TableDefinition detailTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
+// The lines of one kind of document, from the derived table of DocumentRules.
+TableDefinition detailTable(const char *name, const char *statusText, const std::string &lines,
                             const char *description, const char *eanDescription, const char *unitDescription,
                             const char *failureFirst)
 {
     return {name,
             statusText,
-            " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID ",
-            periodColumn,
-            condition,
-            "ORDER BY tbBuchung.BelegNr ASC, tbBuchungDetail.ID ASC;",
+            lines.c_str(),
+            nullptr,
+            nullptr,
+            "ORDER BY Zeilen.BelegNr ASC, Zeilen.Umkehr ASC, Zeilen.ID ASC;",
             false,
             description,
             true,
             true,
             false,
             {
-                {"BelegNr", "tbBuchung.BelegNr AS BelegNr", K::Plain, "Belegnummer zur Buchung", T::AlphaNumeric},
-                {"Datum", "tbBuchungDetail.Datum AS Datum", K::Date, "Datum der Buchung", T::Date},
-                {"Zeit", "tbBuchungDetail.Zeit AS Zeit", K::Time, "Zeit der Buchung", T::Date},
-                {"EAN", "tbBuchungDetail.EAN AS EAN", K::Plain, eanDescription, T::AlphaNumeric},
-                {"Artikelname", "tbBuchungDetail.Bezeichnung AS Artikelname", K::Plain, "Bezeichnung des Artikels",
+                {"BelegNr", "Zeilen.BelegNr AS BelegNr", K::Plain, "Belegnummer zur Buchung", T::AlphaNumeric},
+                {"Datum", "Zeilen.Datum AS Datum", K::Date, "Datum der Buchung", T::Date},
+                {"Zeit", "Zeilen.Zeit AS Zeit", K::Time, "Zeit der Buchung", T::Date},
+                {"EAN", "Zeilen.EAN AS EAN", K::Plain, eanDescription, T::AlphaNumeric},
+                {"Artikelname", "Zeilen.Bezeichnung AS Artikelname", K::Plain, "Bezeichnung des Artikels",
                  T::AlphaNumeric, LineBreaks::Removed},
-                {"Menge", "tbBuchungDetail.Menge AS Menge", K::Fixed3, "gebuchte Menge des Artikels", T::Numeric},
-                {"Einheit", "tbBuchungDetail.Einheit AS Einheit", K::Plain, unitDescription, T::AlphaNumeric},
-                {"Steuersatz", "tbBuchungDetail.SteuerSatz AS Steuersatz", K::Fixed2, "Steuersatz des Artikels",
-                 T::Numeric},
-                {"EPNetto", "tbBuchungDetail.EinzelPreis AS EPNetto", K::Fixed4, "Einzelpreis Netto", T::Numeric},
-                {"EPBrutto", "tbBuchungDetail.EinzelPreisBrutto AS EPBrutto", K::Fixed4, "Einzelpreis Brutto",
-                 T::Numeric},
-                {"GPNetto", "tbBuchungDetail.GesamtPreis AS GPNetto", K::Fixed4, "Gesamtpreis Netto", T::Numeric},
-                {"GPBrutto", "tbBuchungDetail.GesamtPreisBrutto AS GPBrutto", K::Fixed4, "Gesamtpreis Brutto",
-                 T::Numeric},
-                {"Rabatt", "tbBuchungDetail.Rabatt AS Rabatt", K::Fixed2, "Höhe des vergebenen Rabatt", T::Numeric},
-                {"Originalpreis", "tbBuchungDetail.OriginalPreis AS Originalpreis", K::Fixed4,
+                {"Menge", "Zeilen.Menge AS Menge", K::Fixed3, "gebuchte Menge des Artikels", T::Numeric},
+                {"Einheit", "Zeilen.Einheit AS Einheit", K::Plain, unitDescription, T::AlphaNumeric},
+                {"Steuersatz", "Zeilen.SteuerSatz AS Steuersatz", K::Fixed2, "Steuersatz des Artikels", T::Numeric},
+                {"EPNetto", "Zeilen.EinzelPreis AS EPNetto", K::Fixed4, "Einzelpreis Netto", T::Numeric},
+                {"EPBrutto", "Zeilen.EinzelPreisBrutto AS EPBrutto", K::Fixed4, "Einzelpreis Brutto", T::Numeric},
+                {"GPNetto", "Zeilen.GesamtPreis AS GPNetto", K::Fixed4, "Gesamtpreis Netto", T::Numeric},
+                {"GPBrutto", "Zeilen.GesamtPreisBrutto AS GPBrutto", K::Fixed4, "Gesamtpreis Brutto", T::Numeric},
+                {"Rabatt", "Zeilen.Rabatt AS Rabatt", K::Fixed2, "Höhe des vergebenen Rabatt", T::Numeric},
+                {"Originalpreis", "Zeilen.OriginalPreis AS Originalpreis", K::Fixed4,
                  "Der Originalpreis Netto des Artikels (Rabattvergabe, Preisänderung beim Buchen)", T::Numeric},
             },
             {},
@@ -274,33 +333,35 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                   "Die Kassenbuchungen konnten nicht exportiert werden."),
         // KassenBuchungDetail
         detailTable("KassenBuchungDetail", "Detailinformationen zu den Kassenbuchungen werden erzeugt und geschrieben...",
-                    "tbBuchung.Datum", "(tbBuchung.BelegTyp='BN')", "Buchungsdaten zur Tabelle KassenBuchung", "Artikelnummer",
+                    documentRules().lines[2], "Buchungsdaten zur Tabelle KassenBuchung", "Artikelnummer",
                     "z.B. Stück, Gramm, Paket",
                     "Die Detailinformationen der Kassenbuchungen konnten nicht exportiert werden."),
         // Rechnung
-        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", VyxRegeln::ZahlungsTagSql,
-                  "(BelegTyp='RG')",
+        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", nullptr,
+                  documentRules().heads[0].c_str(),
                   "Bewegungsdaten Rechnungen", "RechnungDetail", "Die Rechungsdaten konnten nicht exportiert werden."),
         // RechnungDetail
         detailTable("RechnungDetail", "Detailinformationen zu den Rechnungen werden erzeugt und geschrieben...",
-                    VyxRegeln::ZahlungsTagSqlBuchung, "(tbBuchung.BelegTyp='RG')", "Buchungsdaten zur Tabelle Rechnungen", "Artikelnummer",
+                    documentRules().lines[0], "Buchungsdaten zur Tabelle Rechnungen", "Artikelnummer",
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Rechnungsdaten konnten nicht exportiert werden."),
         // Gutschrift
-        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", "Datum", "(BelegTyp='GS')",
+        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", nullptr,
+                  documentRules().heads[1].c_str(),
                   "Bewegungsdaten Gutschriften", "GutschriftDetail",
                   "Die Daten der Gutschriften konnten nicht exportiert werden."),
         // GutschriftDetail
         detailTable("GutschriftDetail", "Detailinformationen zu den Gutschriften werden erzeugt und geschrieben...",
-                    "tbBuchung.Datum", "(tbBuchung.BelegTyp='GS')", "Buchungsdaten zur Tabelle Gutschriften", "Aritkelnummer",
+                    documentRules().lines[1], "Buchungsdaten zur Tabelle Gutschriften", "Aritkelnummer",
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Gutschriften konnten nicht exportiert werden."),
-        // Kunden: one line per customer number, the address of its newest document
+        // Kunden: one line per customer number, the address of its newest document of those
+        // listed in the period
         {"Kunden",
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
          " FROM tbBuchung ",
-         VyxRegeln::ZahlungsTagSql,
-         "(BelegTyp='RG' OR BelegTyp='GS')",
+         nullptr,
+         documentRules().heads[2].c_str(),
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",
          true,
          "Stammdaten-Kunden",

@@ -57,12 +57,16 @@ struct TableDefinition
 {
     const char *name;           // table name; the file is name + ".csv"
     const char *statusText;     // shown while the file is written
-    const char *from;           // " FROM ... " (with its blanks)
-    // The period condition "(column >= ? AND column < ?)" on this column, or on this expression
-    // of the row (the documents: the day a head belongs to, VyxRegeln::ZahlungsTagSql); none
-    // (nullptr): every row, and the query is "SELECT " + list + from alone.
+    // " FROM ... " (with its blanks); the documents' lines: a derived table "Zeilen" whose
+    // "?" pairs are the period's bounds.
+    const char *from;
+    // The period condition "(column >= ? AND column < ?)" on this column or expression of the
+    // row; none (nullptr): the period is in from or condition (the documents: their pairs of
+    // "?"), or every row is taken, and the query is "SELECT " + list + from alone.
     const char *periodColumn;
-    const char *condition;      // joined to the period condition with AND; may be nullptr
+    // Joined to the period condition with AND, or the whole WHERE clause; may be nullptr. Each
+    // pair of "?" in it stands for the period's first day and the day after its last.
+    const char *condition;
     const char *orderBy;        // "ORDER BY ...;"
     // One line per value of the first column: of the rows the query orders by it, the first.
     bool firstRowPerKey;

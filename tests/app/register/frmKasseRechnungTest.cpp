@@ -3,6 +3,8 @@
 // register journal's cancellation) beside the order list's commands.
 #include "SaleFixture.h"
 
+#include "GoBDLauf.h"
+
 #include "ModalAnswers.h"
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
@@ -114,25 +116,7 @@ protected:
     QString gobdDesTages()
     {
         const QDate heute = QDate::currentDate();
-        VyxGoBDExport::Export gobd;
-        gobd.setDBConn(gConnection);
-        gobd.setFirma(QStringLiteral("Feinkost Sonnenschein"));
-        gobd.setOrt(QStringLiteral("Kassel"));
-        gobd.setLand(QStringLiteral("Deutschland"));
-        gobd.setTelefon(QStringLiteral("0561 12345"));
-        gobd.setAnsprechPartner(QStringLiteral("Anna Müller"));
-        gobd.setOutputFolder(env.path(QStringLiteral("GoBD")) + QLatin1Char('/'));
-        gobd.setDateFrom(QDateTime(heute, QTime(0, 0)));
-        gobd.setDateTo(QDateTime(heute, QTime(0, 0)));
-        gobd.setDBDatumFormat(QStringLiteral("dd.mm.yyyy"));
-        gobd.setDBDatumTrennZeichen(QStringLiteral("."));
-        gobd.setDBDatumWildCard(QStringLiteral("#"));
-        VyxGoBDExport::frmGoBDExport52 wizard;
-        wizard.setExportObject(&gobd);
-        vyxtest::control<QCheckBox>(&wizard, QStringLiteral("chkArtikelExport"))->setChecked(false);
-        vyxtest::click(&wizard, QStringLiteral("cmdNext"));
-        vyxtest::click(&wizard, QStringLiteral("cmdFinish"));
-        return env.path(QStringLiteral("GoBD")) + QStringLiteral("/GDPdU_%1_%1/").arg(heute.toString(u"yyyyMMdd"));
+        return firmatest::GoBDExportDesZeitraums(env.path(QStringLiteral("GoBD")), heute, heute);
     }
 
     // Steps for the modal windows of a payment, in the order they open (whenModalsOpen).

@@ -148,10 +148,7 @@ protected:
     static QList<QStringList> databaseRows(const VyxGoBDExport::ExportTable &table)
     {
         const VyxGoBDExport::TableDefinition &definition = table.definition();
-        const auto rows = gConnection->Execute(
-            table.Query(), definition.periodColumn
-                               ? VyxGoBDExport::ExportTable::PeriodParameters(QDate(2024, 1, 1), QDate(2024, 12, 31))
-                               : ado::ParameterList());
+        const auto rows = gConnection->Execute(table.Query(), table.Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)));
         QList<QStringList> read;
         std::optional<ado::Variant> previousKey;
         for (; !rows->Eof(); rows->MoveNext()) {
@@ -231,6 +228,108 @@ TEST_F(ExportFilesTest, AnImportThatTakesIndexXmlLiterallyReadsTheDatabaseBack)
     const QByteArray rechnung = readFile(periodFolder() + QStringLiteral("Rechnung.csv"));
     EXPECT_TRUE(rechnung.contains(";20240801;110000;")) << rechnung.toStdString();
     EXPECT_TRUE(rechnung.contains(";\xDC" "berweisung;")) << rechnung.toStdString();
+}
+
+// Where a document's line and its cancellation go, for the year 2024: a line by its own day (a
+// line without one by its head's, an invoice paid at the register by the day it was paid), a
+// document cancelled with its day recorded once more on that day with its prices negated, a
+// head in every period of its day, its lines or its cancellation; an old cancellation without
+// its day as before. The set stays what the auditor's import reads.
+TEST_F(ExportFilesTest, ACorrectionBelongsToThePeriodOfItsOwnDay)
+{
+    const ado::Variant null = ado::Variant::null();
+    const auto zeile = [](qint64 id, const ado::Variant &datum, const char *ean, double netto) {
+        line(id, datum, {{"Zeit", clock(8, 0, 0)}, {"EAN", ean}, {"Bezeichnung", ean}, {"Menge", 1.0},
+                         {"Einheit", "Stück"}, {"SteuerSatz", 19.0}, {"EinzelPreis", netto},
+                         {"EinzelPreisBrutto", netto * 1.19}, {"GesamtPreis", netto}, {"GesamtPreisBrutto", netto * 1.19},
+                         {"Rabatt", 0.0}, {"OriginalPreis", netto}});
+    };
+    // A head for customer 1000 + nr, its further columns set after.
+    const auto dokument = [](const char *kind, int nr, const ado::Variant &datum,
+                             std::initializer_list<gobdtest::Column> more) {
+        const qint64 id = beleg(kind, nr, datum, clock(8, 0, 0),
+                                {{"KundenNr", 1000 + nr}, {"Name", "Kunde"}, {"Netto", 10.0}, {"Brutto", 11.9},
+                                 {"Ust", 1.9}, {"ZahlArt", "Rechnung"}, {"IsStorniert", 0}, {"StornoGrund", ""}});
+        for (const auto &[column, wert] : more)
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET %1=? WHERE BuchungID=?;").arg(QLatin1String(column)),
+                                 {wert, id});
+        return id;
+    };
+    const std::initializer_list<gobdtest::Column> storniert = {{"IsStorniert", -1}, {"StornoGrund", "Irrtum"}};
+    // A line added in the new year to an invoice of the old one.
+    const qint64 rg20 = dokument("RG", 20, at(2023, 12, 30), {});
+    zeile(rg20, at(2023, 12, 30), "ALT", 10);
+    zeile(rg20, at(2024, 1, 5), "NEU", 5);
+    // Cancelled in the new year, at 09:15.
+    const qint64 rg21 = dokument("RG", 21, at(2023, 12, 20), storniert);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {at(2024, 1, 10), clock(9, 15, 0), rg21});
+    zeile(rg21, at(2023, 12, 20), "STORNO", 10);
+    // Cancelled after the period.
+    const qint64 rg22 = dokument("RG", 22, at(2024, 12, 31), storniert);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {at(2025, 1, 2), clock(10, 0, 0), rg22});
+    zeile(rg22, at(2024, 12, 31), "SPAET", 10);
+    // Made and cancelled within the period: booked, then booked back.
+    const qint64 rg23 = dokument("RG", 23, at(2024, 6, 1), storniert);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {at(2024, 6, 2), clock(11, 0, 0), rg23});
+    zeile(rg23, at(2024, 6, 1), "HINUNDHER", 10);
+    // Cancelled before the day of a cancellation was kept.
+    zeile(dokument("RG", 24, at(2023, 11, 30), storniert), at(2023, 11, 30), "ALTSTORNO", 10);
+    // Paid at the register in the new year, and one paid after the period.
+    zeile(dokument("RG", 25, at(2023, 12, 31), {{"ZahlArt", "BAR"}, {"IsVerbucht", -1}, {"ZahlungEingang", at(2024, 1, 2, 10)}}),
+          at(2023, 12, 31), "KASSE", 10);
+    zeile(dokument("RG", 26, at(2024, 12, 30), {{"ZahlArt", "KARTE"}, {"IsVerbucht", -1}, {"ZahlungEingang", at(2025, 1, 2, 10)}}),
+          at(2024, 12, 30), "KASSESPAET", 10);
+    // A line without a day of its own.
+    zeile(dokument("RG", 27, at(2024, 3, 3), {}), null, "OHNETAG", 10);
+    // A credit note of the old year cancelled in the new one.
+    const qint64 gs30 = dokument("GS", 30, at(2023, 12, 28), storniert);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {at(2024, 2, 1), clock(12, 0, 0), gs30});
+    zeile(gs30, at(2023, 12, 28), "GUTSCHRIFT", -10);
+
+    auto object = exportObject();
+    ASSERT_EQ(runWizard(*object, false), QStringLiteral("Vorgang abgeschlossen..."));
+    const Outcome read = readSet(periodFolder());
+    EXPECT_EQ(read.exitCode, 0) << read.out.toStdString() << read.err.toStdString();
+    const auto daten = [this](const char *file) {
+        QStringList lines = QString::fromLatin1(readFile(periodFolder() + QLatin1String(file))).split(QStringLiteral("\r\n"));
+        lines.removeFirst();
+        lines.removeAll(QString());
+        return lines;
+    };
+    const auto spalten = [](const QStringList &lines, std::initializer_list<int> columns) {
+        QStringList out;
+        for (const QString &line : lines) {
+            QStringList cells;
+            for (const int c : columns)
+                cells << line.split(u';').value(c);
+            out << cells.join(u';');
+        }
+        return out;
+    };
+    // BelegNr, Datum, Zeit, EAN, Menge, EPNetto, GPBrutto
+    EXPECT_EQ(spalten(daten("RechnungDetail.csv"), {0, 1, 2, 3, 5, 8, 11}),
+              (QStringList{QStringLiteral("20;20240105;080000;NEU;1,000;5,0000;5,9500"),
+                           QStringLiteral("21;20240110;091500;STORNO;1,000;-10,0000;-11,9000"),
+                           QStringLiteral("22;20241231;080000;SPAET;1,000;10,0000;11,9000"),
+                           QStringLiteral("23;20240601;080000;HINUNDHER;1,000;10,0000;11,9000"),
+                           QStringLiteral("23;20240602;110000;HINUNDHER;1,000;-10,0000;-11,9000"),
+                           QStringLiteral("25;20231231;080000;KASSE;1,000;10,0000;11,9000"),
+                           QStringLiteral("27;;080000;OHNETAG;1,000;10,0000;11,9000")}));
+    // BelegNr, Datum, IstStorniert
+    EXPECT_EQ(spalten(daten("Rechnung.csv"), {0, 2, 14}),
+              (QStringList{QStringLiteral("20;20231230;0"), QStringLiteral("21;20231220;-1"),
+                           QStringLiteral("22;20241231;-1"), QStringLiteral("23;20240601;-1"),
+                           QStringLiteral("25;20231231;0"), QStringLiteral("27;20240303;0")}));
+    EXPECT_EQ(spalten(daten("GutschriftDetail.csv"), {0, 1, 2, 11}),
+              QStringList{QStringLiteral("30;20240201;120000;11,9000")});
+    EXPECT_EQ(spalten(daten("Gutschrift.csv"), {0, 14}), QStringList{QStringLiteral("30;-1")});
+    EXPECT_EQ(spalten(daten("Kunden.csv"), {0}),
+              (QStringList{QStringLiteral("1020"), QStringLiteral("1021"), QStringLiteral("1022"), QStringLiteral("1023"),
+                           QStringLiteral("1025"), QStringLiteral("1027"), QStringLiteral("1030")}));
 }
 
 TEST_F(ExportFilesTest, TheFilesAreThoseWrittenByHandFromTheDescription)

@@ -4,6 +4,7 @@
 // its stock, the notes' marks, the serial number and the lines left.
 #include "AuftragListeFixture.h"
 
+#include "GoBDLauf.h"
 #include "ModalDriver.h"
 
 #include "common/Globals.h"
@@ -30,6 +31,7 @@
 #include <TransactionGuard.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <optional>
 
 namespace auftraglistetest {
@@ -356,10 +360,27 @@ public:
     {
         const VyxGoBDExport::ExportTable table(VyxGoBDExport::TableId::RechnungDetail);
         QStringList out;
-        const auto rs = gConnection->Execute(table.Query(), VyxGoBDExport::ExportTable::PeriodParameters(von, bis));
+        const auto rs = gConnection->Execute(table.Query(), table.Parameters(von, bis));
         for (; !rs->Eof(); rs->MoveNext())
             out << rs->Fields(QStringLiteral("BelegNr")).Value().toString() + u':' + rs->Fields(QStringLiteral("EAN")).Value().toString();
         return out;
+    }
+
+    // The tax-audit export of the period through its wizard, without the articles: the data
+    // lines of each of its document files, by file name.
+    std::map<QString, QStringList> gobdSatz(const QDate &von, const QDate &bis)
+    {
+        const QString folder = firmatest::GoBDExportDesZeitraums(env.path(QStringLiteral("GoBD")), von, bis);
+        std::map<QString, QStringList> files;
+        for (const char *name : {"Rechnung", "RechnungDetail", "Gutschrift", "GutschriftDetail", "Kunden"}) {
+            QFile file(folder + QLatin1String(name) + QStringLiteral(".csv"));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            if (!lines.isEmpty())
+                lines.removeFirst();
+            files[QLatin1String(name)] = lines;
+        }
+        return files;
     }
 
     AuftragEditorRoutinen routinen;
@@ -948,11 +969,11 @@ TEST_F(KetteTest, ADocumentSavedAgainKeepsEachBookingInThePeriodOfItsDay)
                     {rg})
                   .toString(),
               QStringLiteral("A1@%1 A2@%2").arg(damals.toString(Qt::ISODate), heute.toString(Qt::ISODate)));
-    // Last month's DATEV export gives what it gave before; the line is booked this month.
+    // Last month's exports give what they gave before; the line is booked this month in both.
     EXPECT_EQ(datev(vormonat, monat.addDays(-1)), datevVorher);
     EXPECT_EQ(datev(monat, heute).size(), 1);
-    EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), (QStringList{nr + QStringLiteral(":A1"), nr + QStringLiteral(":A2")}));
-    EXPECT_EQ(gobd(monat, heute), QStringList());
+    EXPECT_EQ(gobd(vormonat, monat.addDays(-1)), eineZeile);
+    EXPECT_EQ(gobd(monat, heute), QStringList{nr + QStringLiteral(":A2")});
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
@@ -997,6 +1018,115 @@ TEST_F(KetteTest, ACorrectionIsBookedInThePeriodInWhichItIsMade)
     EXPECT_TRUE(jetzt.first().endsWith(QStringLiteral("|11,78 €|") + vorher.last().split(u'|').at(4)))
         << jetzt.first().toStdString();
     EXPECT_EQ(jetzt.last(), storniert.join(u'|'));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// The tries of the issue: three invoices of a month ago (14,98, 3,79 and 4,29 at 7 %), last
+// month's tax-audit (GoBD) and DATEV exports made; this month the second is cancelled through
+// the order list, the third gains a line of 9,90 in the editor, the first is paid through the
+// open items and carried into a credit note. Last month's GoBD lines are the same after the
+// corrections; this month's hold the cancelled invoice's line booked back on the day of the
+// cancellation, the new line with its day and the credit note, each head listed with them; in
+// each period the GoBD lines come to the DATEV export's bookings, to the cent.
+TEST_F(KetteTest, TheGoBDExportShowsEachCorrectionInItsPeriodAsTheDatevExportDoes)
+{
+    openWindow();
+    const QDate heute = QDate::currentDate();
+    const QDate damals = heute.addMonths(-1);
+    const QDate monat(heute.year(), heute.month(), 1);
+    const QDate vormonat = monat.addMonths(-1);
+    const QDate ende = monat.addDays(-1);
+    const auto rechnung = [this](double netto) {
+        return neu(1, [netto](frmAuftragDetail &e) { neueZeile(e, QStringLiteral("A1"), 1, netto, 7); });
+    };
+    const qint32 rg6 = rechnung(14.00);
+    const qint32 rg7 = rechnung(3.54);
+    const qint32 rg8 = rechnung(4.01);
+    for (const qint32 id : {rg6, rg7, rg8}) {
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=? WHERE BuchungID=?;"), {damals, id});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datum=? WHERE BuchungID=?;"), {damals, id});
+    }
+    window->m_szDatumVon = vormonat.toString(QStringLiteral("dd.MM.yyyy"));
+    window->LoadAuftraege();
+    window->LoadOPListe();
+    const auto nr = [this](qint32 id) {
+        return value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {id}).toString();
+    };
+    const auto feld = [](const QString &line, int n) { return line.split(u';').value(n); };
+    const auto belege = [&feld](const QStringList &lines) {
+        QStringList out;
+        for (const QString &line : lines)
+            out << feld(line, 0);
+        return out;
+    };
+    // The GoBD lines of invoices and credit notes in cents (GPBrutto), and the DATEV bookings:
+    // the turnover with credit (the revenue account's side of a sale) as plus.
+    const auto gobdCent = [&feld](std::map<QString, QStringList> &files) {
+        qint64 cent = 0;
+        for (const char *name : {"RechnungDetail", "GutschriftDetail"})
+            for (const QString &line : files[QLatin1String(name)])
+                cent += std::llround(feld(line, 11).replace(u',', u'.').toDouble() * 100);
+        return cent;
+    };
+    const auto datevCent = [this](const QDate &von, const QDate &bis) {
+        qint64 cent = 0;
+        for (const QString &line : datev(von, bis, {"Umsatz", "SH"}, u'|')) {
+            const QString betrag = line.section(u'|', 0, 0).remove(QStringLiteral(" €")).remove(u'.').replace(u',', u'.');
+            const qint64 wert = std::llround(betrag.toDouble() * 100);
+            cent += line.section(u'|', 1, 1) == QLatin1String("H") ? wert : -wert;
+        }
+        return cent;
+    };
+
+    auto novemberVorher = gobdSatz(vormonat, ende);
+    auto dezemberVorher = gobdSatz(monat, heute);
+    EXPECT_EQ(belege(novemberVorher["Rechnung"]), (QStringList{nr(rg6), nr(rg7), nr(rg8)}));
+    EXPECT_EQ(novemberVorher["RechnungDetail"].size(), 3);
+    EXPECT_EQ(gobdCent(novemberVorher), 1498 + 379 + 429);
+    EXPECT_EQ(datevCent(vormonat, ende), gobdCent(novemberVorher));
+    for (const char *name : {"Rechnung", "RechnungDetail", "Gutschrift", "GutschriftDetail", "Kunden"})
+        EXPECT_TRUE(dezemberVorher[QLatin1String(name)].isEmpty()) << name;
+    EXPECT_EQ(datevCent(monat, heute), 0);
+
+    storno(rg7);
+    zeileDazu(rg8, QStringLiteral("A2"), 1, 9.90);
+    window->LoadOPListe();
+    bezahle(rg6);
+    const qint32 gs1 = weiter(rg6, "AddToGS");
+    ASSERT_EQ(value(QStringLiteral("SELECT BelegTyp FROM tbBuchung WHERE BuchungID=?;"), {gs1}).toString(), QStringLiteral("GS"));
+
+    auto november = gobdSatz(vormonat, ende);
+    auto dezember = gobdSatz(monat, heute);
+    // Last month: the same lines, the same documents (as they stand now) and customers.
+    EXPECT_EQ(november["RechnungDetail"], novemberVorher["RechnungDetail"]);
+    EXPECT_EQ(belege(november["Rechnung"]), belege(novemberVorher["Rechnung"]));
+    EXPECT_EQ(november["Kunden"], novemberVorher["Kunden"]);
+    EXPECT_TRUE(november["Gutschrift"].isEmpty());
+    EXPECT_EQ(datevCent(vormonat, ende), gobdCent(november));
+    // This month: the cancellation and the new line with their own day, the credit note.
+    const QString tag = heute.toString(u"yyyyMMdd");
+    const QStringList zeilen = dezember["RechnungDetail"];
+    ASSERT_EQ(zeilen.size(), 2) << zeilen.join(u'\n').toStdString();
+    const QString zurueck = novemberVorher["RechnungDetail"].at(1);
+    EXPECT_EQ(feld(zeilen.at(0), 0), nr(rg7));
+    EXPECT_EQ(feld(zeilen.at(0), 1), tag);
+    for (const int n : {3, 4, 5, 6, 7, 12, 13})
+        EXPECT_EQ(feld(zeilen.at(0), n), feld(zurueck, n)) << n;
+    for (const int n : {8, 9, 10, 11})
+        EXPECT_EQ(feld(zeilen.at(0), n), u'-' + feld(zurueck, n)) << n;
+    EXPECT_EQ(feld(zeilen.at(1), 0), nr(rg8));
+    EXPECT_EQ(feld(zeilen.at(1), 1), tag);
+    EXPECT_EQ(feld(zeilen.at(1), 3), QStringLiteral("A2"));
+    EXPECT_EQ(feld(zeilen.at(1), 11), QStringLiteral("11,7810"));
+    // Each head with lines here is listed here, the cancelled one with its mark and reason.
+    EXPECT_EQ(belege(dezember["Rechnung"]), (QStringList{nr(rg7), nr(rg8)}));
+    EXPECT_EQ(feld(dezember["Rechnung"].at(0), 14), QStringLiteral("-1"));
+    EXPECT_EQ(belege(dezember["Gutschrift"]), QStringList{nr(gs1)});
+    ASSERT_EQ(dezember["GutschriftDetail"].size(), 1);
+    EXPECT_EQ(feld(dezember["GutschriftDetail"].at(0), 1), tag);
+    EXPECT_EQ(belege(dezember["Kunden"]), QStringList{QStringLiteral("17")});
+    EXPECT_EQ(gobdCent(dezember), -379 + 1178 - 1498);
+    EXPECT_EQ(datevCent(monat, heute), gobdCent(dezember));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
