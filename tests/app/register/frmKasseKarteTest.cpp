@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -196,6 +197,17 @@ protected:
             << row;
     }
 
+    // The Z closing's dialogs answered: 0,00 counted, no withdrawal to the bank. The open
+    // period's AbschlussID.
+    qint32 zAbschlussDialoge()
+    {
+        modals.set(QStringLiteral("frmKasseKassenAbschluss"), [](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBestand"))->setText(QStringLiteral("0,00"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+        return kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    }
     // A printed, unpaid invoice of 50,00 (number nr); its BuchungID.
     qint32 rechnung(qint32 nr)
     {
@@ -853,12 +865,7 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
 
     // The Z closing, with the terminal's end of day; the closing signs the cashier off, and the
     // terminal with him.
-    const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
-    modals.set(QStringLiteral("frmKasseKassenAbschluss"), [](QWidget *dialog) {
-        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBestand"))->setText(QStringLiteral("0,00"));
-        vyxtest::click(dialog, QStringLiteral("cmdOK"));
-    });
-    dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+    const qint32 periode = zAbschlussDialoge();
     accept("06 50 03 73 09 15");
     zvt->simulator.send(bytes("06 0F 00"));
     accept("06 02 00");
@@ -875,4 +882,35 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
     EXPECT_EQ(z("KarteBrutto").toCurrency(), euro("14,88"));
     EXPECT_EQ(z("StornosAnzahl").toInt(), 1);
     EXPECT_EQ(z("Stornos").toCurrency(), euro("10,19"));
+}
+
+// The Z closing with a terminal that keeps silent for the register's 120 s and completes its
+// end of day 8 s later: the register still listens, and the closing is made without the
+// message that the terminal's end of day failed.
+TEST_F(KarteTest, AnEndOfDayCompletedShortlyAfterTheLimitIsMade)
+{
+    open();
+    const qint32 periode = zAbschlussDialoge();
+    accept("06 50 03 73 09 15");
+    zvt->simulator.advanceClock(120000);
+    // Once the dialog says that the register still waits, the terminal completes; the closing
+    // then signs the cashier off, and the terminal with him.
+    bool wartet = false;
+    QTimer schaut;
+    QObject::connect(&schaut, &QTimer::timeout, [this, &wartet] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        const QLabel *info = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lblInfo")) : nullptr;
+        if (wartet || !info || !info->text().startsWith(QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht")))
+            return;
+        wartet = true;
+        zvt->simulator.advanceClock(8000).send(bytes("06 0F 00"));
+        accept("06 02 00");
+    });
+    schaut.start(2);
+    kasse->KassenAbschluss(true);
+    kasse = nullptr;
+    expectScriptDone();
+    EXPECT_TRUE(wartet);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), -1);
 }
