@@ -6,6 +6,7 @@
 
 #include <CTerminal.h>
 #include <Connection.h>
+#include <DialogSeam.h>
 #include <Error.h>
 #include <Field.h>
 #include <GermanFormat.h>
@@ -24,7 +25,12 @@ const QString HauptTabelle = QStringLiteral("tbKartenZahlung");
 
 QString artText(Art art)
 {
-    return art == Art::Storno ? QStringLiteral("STORNO") : QStringLiteral("ZAHLUNG");
+    switch (art) {
+    case Art::Storno: return QStringLiteral("STORNO");
+    case Art::Rechnung: return QStringLiteral("RECHNUNG");
+    case Art::Zahlung: break;
+    }
+    return QStringLiteral("ZAHLUNG");
 }
 
 // The table in an Order.mdb, created where missing (companies made before it existed).
@@ -112,7 +118,8 @@ std::optional<Eintrag> Offen()
     if (!row || row->Eof())
         return std::nullopt;
     Eintrag e;
-    e.art = text(row->Fields(0).Value()) == artText(Art::Storno) ? Art::Storno : Art::Zahlung;
+    const QString art = text(row->Fields(0).Value());
+    e.art = art == artText(Art::Storno) ? Art::Storno : art == artText(Art::Rechnung) ? Art::Rechnung : Art::Zahlung;
     e.buchungID = row->Fields(1).Value().toInt();
     e.belegNr = row->Fields(2).Value().toInt();
     e.betrag = row->Fields(3).Value().toCurrency();
@@ -130,16 +137,27 @@ std::optional<Eintrag> Offen()
     return e;
 }
 
+std::optional<TerminalDaten> Genehmigt(const Eintrag &e)
+{
+    if (e.art == Art::Storno || e.gemeldet.belegNr.isEmpty() || e.ergebnis != quint8(0))
+        return std::nullopt;
+    return TerminalDaten{e.gemeldet.belegNr, e.betrag, e.gemeldet.traceNr, e.gemeldet.kartenName};
+}
+
 QString Beschreibung(const Eintrag &e)
 {
+    const QString datum = GermanFormat::Format(e.datum, u"dd.mm.yyyy hh:mm");
     QString was = e.art == Art::Zahlung
                       ? QStringLiteral("Eine Kartenzahlung über %1 vom %2 wurde an das EC-Terminal gesendet; ihr Ergebnis "
                                        "wurde nicht mehr verbucht.")
-                            .arg(betragText(e.betrag), GermanFormat::Format(e.datum, u"dd.mm.yyyy hh:mm"))
+                            .arg(betragText(e.betrag), datum)
+                  : e.art == Art::Rechnung
+                      ? QStringLiteral("Die Kartenzahlung der Rechnung Nr. %1 über %2 vom %3 wurde an das EC-Terminal "
+                                       "gesendet; ihr Ergebnis wurde nicht mehr verbucht.")
+                            .arg(QString::number(e.belegNr), betragText(e.betrag), datum)
                       : QStringLiteral("Die Stornierung der Kartenzahlung von Beleg Nr. %1 über %2 vom %3 wurde an das "
                                        "EC-Terminal gesendet; ihr Ergebnis wurde nicht mehr verbucht.")
-                            .arg(QString::number(e.belegNr), betragText(e.betrag),
-                                 GermanFormat::Format(e.datum, u"dd.mm.yyyy hh:mm"));
+                            .arg(QString::number(e.belegNr), betragText(e.betrag), datum);
     QString gemeldet;
     if (!e.ergebnis) {
         gemeldet = QStringLiteral("Das EC-Terminal hat dazu nichts gemeldet.");
@@ -150,12 +168,29 @@ QString Beschreibung(const Eintrag &e)
                                                            : QStringLiteral(", Beleg-Nr. %1").arg(e.gemeldet.belegNr);
         gemeldet = *e.ergebnis == 0
                        ? QStringLiteral("Das EC-Terminal meldete zuletzt: %1%2%3.")
-                             .arg(e.art == Art::Zahlung ? QStringLiteral("genehmigt") : QStringLiteral("storniert"),
+                             .arg(e.art == Art::Storno ? QStringLiteral("storniert") : QStringLiteral("genehmigt"),
                                   betrag, beleg)
                        : QStringLiteral("Das EC-Terminal meldete zuletzt: abgelehnt (Ergebnis %1)%2%3.")
                              .arg(QString::number(*e.ergebnis), betrag, beleg);
     }
     return was + QStringLiteral("\r\n\r\n") + gemeldet;
+}
+
+Antwort ZahlungFragen(const Eintrag &e, const QString &ja, const QString &nein, const QString &spaeter)
+{
+    const int answer = platform::ui::MsgBox(
+        Beschreibung(e) + QStringLiteral("\r\n\r\nHat das EC-Terminal die Zahlung verbucht?\r\n\r\nJa: %1\r\nNein: %2\r\n"
+                                         "Abbrechen: %3")
+                              .arg(ja, nein, spaeter),
+        platform::ui::vbYesNoCancel | platform::ui::vbQuestion | platform::ui::vbDefaultButton3,
+        QStringLiteral("Offene Kartenzahlung am EC-Terminal..."));
+    if (answer == platform::ui::vbCancel)
+        return Antwort::Spaeter;
+    if (answer == platform::ui::vbNo) {
+        Beenden();
+        return Antwort::Verworfen;
+    }
+    return Antwort::Buchen;
 }
 
 static void hauptTabelle(ado::Connection &main)
@@ -184,6 +219,12 @@ void ZahlungMerken(ado::Connection &main, qint32 BuchungID, const TerminalDaten 
                                 "VALUES (?, ?, ?, ?, ?);")
                      .arg(HauptTabelle),
                  {BuchungID, daten.belegNr, daten.betrag, daten.traceNr, daten.kartenName});
+}
+
+void ZahlungUebertragen(ado::Connection &main, qint32 von, qint32 nach)
+{
+    if (mdlDezuzorurodu50::TableKnown(main, HauptTabelle))
+        main.Execute(QStringLiteral("UPDATE %1 SET BuchungID=? WHERE BuchungID=?;").arg(HauptTabelle), {nach, von});
 }
 
 std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID)

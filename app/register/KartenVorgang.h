@@ -26,7 +26,8 @@ namespace VyxOposDllExt { struct TerminalMeldung; }
 // transaction, read by the reversal so that only the receipt's own payment goes back.
 namespace KartenVorgang {
 
-enum class Art { Zahlung, Storno };
+// A sale's payment, an invoice's payment at the register, a receipt's reversal.
+enum class Art { Zahlung, Rechnung, Storno };
 
 // The terminal's own data of a card payment.
 struct TerminalDaten
@@ -40,7 +41,8 @@ struct TerminalDaten
 struct Eintrag
 {
     Art art = Art::Zahlung;
-    // The register's receipt a reversal is for (0 for a payment), and its receipt number.
+    // The register's receipt a reversal is for, or the invoice a payment is for (0 for a
+    // sale's payment), and its number.
     qint32 buchungID = 0;
     qint32 belegNr = 0;
     Currency betrag;
@@ -53,6 +55,9 @@ struct Eintrag
 // Writes the row of a command about to go to the terminal, replacing any; throws
 // platform::Error when Order.mdb cannot take it (then nothing may be sent).
 void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag);
+// The terminal's data of an unsettled payment it reported approved under its receipt number;
+// nothing else.
+std::optional<TerminalDaten> Genehmigt(const Eintrag &eintrag);
 // Keeps a status information with the row; logs and goes on.
 void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept;
 // Removes the row; logs and goes on.
@@ -64,6 +69,10 @@ void TabelleAnlegen(ado::Connection &order);
 void ZahlungBeendenIn(ado::Connection &order);
 // The row left unsettled, if any; throws platform::Error when Order.mdb cannot be read.
 std::optional<Eintrag> Offen();
+// Asks the cashier whether the terminal booked the unsettled payment eintrag ("Ja": ja,
+// "Nein": nein, "Abbrechen": spaeter, the default). "Nein" removes the row.
+enum class Antwort { Buchen, Verworfen, Spaeter };
+Antwort ZahlungFragen(const Eintrag &eintrag, const QString &ja, const QString &nein, const QString &spaeter);
 // The text that tells the cashier what is unsettled: kind, amount, receipt, what the terminal
 // last reported.
 QString Beschreibung(const Eintrag &eintrag);
@@ -73,6 +82,9 @@ QString Beschreibung(const Eintrag &eintrag);
 bool HauptTabelleAnlegen(ado::Connection &main) noexcept;
 // Keeps the terminal's data of receipt BuchungID, inside the caller's booking transaction.
 void ZahlungMerken(ado::Connection &main, qint32 BuchungID, const TerminalDaten &daten);
+// The data kept for receipt von go with receipt nach, inside the caller's transaction (an
+// invoice's cancelled payment: its receipt keeps them, the invoice is open again).
+void ZahlungUebertragen(ado::Connection &main, qint32 von, qint32 nach);
 // The terminal's data kept for receipt BuchungID; nothing for a receipt paid before they were
 // kept, or by hand.
 std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID);

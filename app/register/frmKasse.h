@@ -513,8 +513,16 @@ protected:
     void zahlungOhneBuchung();
     // The payout voucher's line on the sale and its account on every line.
     bool addAuszahlungsGutschein(qint32 gutscheinID, Currency betrag);
-    // A card payment the terminal accepted whose booking failed.
-    void kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal);
+    // The card payment of the amount set at the terminal (a sale's, or invoice belegNr's with
+    // its BuchungID). Sent to an open terminal it is written down first as art (vorgang then
+    // true) with what the terminal reports of it, and settled at once when the terminal did
+    // not take it. True when it did; m_kartenDaten then holds the terminal's data of it. The
+    // caller settles vorgang once the payment is booked, or calls kartenzahlungNichtGebucht.
+    bool amTerminalBezahlen(VyxOposDllExt::CTerminal &terminal, KartenVorgang::Art art, qint32 buchungID,
+                            qint32 belegNr, bool &vorgang);
+    // A card payment the terminal accepted whose booking failed; its written-down record
+    // (vorgang) is settled after.
+    void kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal, bool vorgang);
     // The posting's steps after a failed booking, and the journal on the new receipt.
     void buchungFehlgeschlagen(bool markerWritten, const std::vector<qint32> &serverGesperrt);
     void openJournalOn(qint32 buchungID);
@@ -537,6 +545,14 @@ private:
     // shown); false (reported) when nothing was written.
     bool bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt, const QString &zahlArt,
                        const QString &kartenTyp);
+    // The invoice payment booked (bucheRechnung), its card payment's record (vorgang) settled,
+    // the drawer opened for cash and the receipt given out; false when nothing was booked.
+    bool rechnungBezahlt(const std::shared_ptr<ado::Recordset> &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt,
+                         const QString &zahlArt, const QString &kartenTyp, bool vorgang);
+    // KartenVorgangKlaeren for an invoice's card payment: one booked before the kill is
+    // settled without a word; else the cashier books the invoice as paid by card (while it is
+    // unpaid and of the amount the terminal was given), drops the record, or leaves it.
+    bool rechnungsKartenzahlungKlaeren(const KartenVorgang::Eintrag &offen);
 
     // Reports from the register: the sixteen company variables and "Titel".
     void declareBerichtVariables(print::ReportEngine &engine) const;

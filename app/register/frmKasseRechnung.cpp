@@ -31,6 +31,7 @@
 #include <TransactionGuard.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -138,6 +139,9 @@ void frmKasse::RechnungToKasse()
             mdlDezuzorurodu50::ShowRKSVMeldung(gDEPAT->AusserBetrieb());
             return;
         }
+        // A card payment or reversal whose answer a former run never booked is settled first.
+        if (KartenVorgangKlaeren())
+            return;
 
         gInputBox.bOK = false;
         gInputBox.InputType = 4;
@@ -190,7 +194,9 @@ void frmKasse::RechnungToKasse()
 
         QString zahlArt;
         QString kartenTyp;
+        bool vorgang = false;
         m_bKassiervorgang = true;
+        const auto ohneKartenDaten = qScopeGuard([this] { m_kartenDaten.reset(); });
         if (gRechnungsZahlung.bKarte) {
             const Currency betrag = gRechnungsZahlung.Betrag.roundedTo(2, RoundingMode::HalfAwayFromZero);
             gKasseZahlung = {false, betrag, betrag, Currency()};
@@ -199,8 +205,10 @@ void frmKasse::RechnungToKasse()
             if (!terminal)
                 throw platform::Error(91, QStringLiteral("VyxGroupTessaro"), QStringLiteral("Das Kartenterminal ist nicht eingerichtet."));
             terminal->setBetrag(betrag);
-            terminal->Bezahlen();
-            if (!terminal->TerminalResult()) {
+            // Written down before it goes out, as the sale's card payment: a kill before the
+            // invoice is booked is asked about at the next start.
+            if (!amTerminalBezahlen(*terminal, KartenVorgang::Art::Rechnung,
+                                    GetFieldValue(rs->Fields(QStringLiteral("BuchungID"))).toInt(), nummer, vorgang)) {
                 m_bKassiervorgang = false;
                 return;
             }
@@ -226,21 +234,12 @@ void frmKasse::RechnungToKasse()
             zahlArt = QStringLiteral("BAR");
         }
 
-        if (!bucheRechnung(*rs, gezeigt, zahlArt, kartenTyp)) {
-            m_barAusgabe.reset();
+        if (!rechnungBezahlt(rs, gezeigt, zahlArt, kartenTyp, vorgang)) {
             if (kartenTerminal)
-                kartenzahlungNichtGebucht(*kartenTerminal);
+                kartenzahlungNichtGebucht(*kartenTerminal, vorgang);
             m_bKassiervorgang = false;
             LoadBestellungen();
             return;
-        }
-        BuchungFestgeschrieben();
-
-        try {
-            RechnungBelegAusgabe(rs);
-        } catch (const platform::Error &e) {
-            // The invoice is paid; what failed is its receipt, which the journal can print.
-            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
         }
         rs->Close();
         LoadBestellungen();
@@ -284,6 +283,10 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegI
             rs.Fields(QStringLiteral("Maschine")).setValue(gSystem ? gSystem->ComputerName() : QString());
             // Another station that paid or changed the invoice meanwhile makes this Update fail.
             rs.Update();
+            // What the terminal reported for the card payment stays with the invoice it paid.
+            if (zahlArt == QLatin1String("KARTE") && m_kartenDaten)
+                KartenVorgang::ZahlungMerken(*gConnection, GetFieldValue(rs.Fields(QStringLiteral("BuchungID"))).toInt(),
+                                             *m_kartenDaten);
             const QString fehler = mdlDezuzorurodu50::CurrentBuchungSignatur()->CreateBelegFromBuchung(
                 GetFieldValue(rs.Fields(QStringLiteral("BuchungID"))).toInt(), false,
                 GermanFormat::Format(jetzt.date(), u"dd.mm.yyyy"), GermanFormat::Format(jetzt.time(), u"hh:mm:ss"));
@@ -308,6 +311,81 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegI
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
         return false;
     }
+}
+
+bool frmKasse::rechnungBezahlt(const std::shared_ptr<ado::Recordset> &rs, const mdlDezuzorurodu50::BelegInhalt &gezeigt,
+                               const QString &zahlArt, const QString &kartenTyp, bool vorgang)
+{
+    if (!bucheRechnung(*rs, gezeigt, zahlArt, kartenTyp)) {
+        m_barAusgabe.reset();
+        return false;
+    }
+    // The invoice is paid; its card payment is settled.
+    if (vorgang)
+        KartenVorgang::Beenden();
+    BuchungFestgeschrieben();
+    try {
+        RechnungBelegAusgabe(rs);
+    } catch (const platform::Error &e) {
+        // The invoice is paid; what failed is its receipt, which the journal can print.
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.RechnungToKasse"));
+    }
+    return true;
+}
+
+bool frmKasse::rechnungsKartenzahlungKlaeren(const KartenVorgang::Eintrag &offen)
+{
+    auto rs = std::make_shared<ado::Recordset>();
+    rs->setCursorLocation(ado::adUseClient);
+    rs->Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=? AND BelegTyp='RG';"), gConnection, ado::adOpenDynamic,
+             ado::adLockOptimistic, {offen.buchungID});
+    // Booked before the program ended, with this terminal receipt: only its settling was lost.
+    if (!rs->Eof() && flagOf(*rs, "IsVerbucht") && textOf(*rs, "ZahlArt") == QLatin1String("KARTE")) {
+        const std::optional<KartenVorgang::TerminalDaten> gebucht = KartenVorgang::Zahlung(*gConnection, offen.buchungID);
+        if (gebucht && gebucht->belegNr == offen.gemeldet.belegNr) {
+            KartenVorgang::Beenden();
+            return false;
+        }
+    }
+    switch (KartenVorgang::ZahlungFragen(offen, QStringLiteral("Die Rechnung wird als mit Karte bezahlt gebucht."),
+                                         QStringLiteral("Die Zahlung wird verworfen, die Rechnung bleibt offen."),
+                                         QStringLiteral("Später entscheiden; bis dahin wird nichts bezahlt."))) {
+    case KartenVorgang::Antwort::Spaeter: return true;
+    case KartenVorgang::Antwort::Verworfen: return false;
+    case KartenVorgang::Antwort::Buchen: break;
+    }
+    // Booked only while the invoice is unpaid and of the amount the terminal was given.
+    QString grund;
+    if (rs->Eof()) {
+        grund = QStringLiteral("Die gewünschte Rechnung konnte nicht gefunden werden.");
+    } else if (grund = schonErledigt(*rs); grund.isEmpty()) {
+        const ado::Variant brutto = GetFieldValue(rs->Fields(QStringLiteral("Brutto")));
+        const Currency betrag = brutto.isNull() || brutto.isEmpty()
+                                    ? Currency()
+                                    : brutto.toCurrency().roundedTo(2, RoundingMode::HalfAwayFromZero);
+        if (betrag != offen.betrag)
+            grund = QStringLiteral("Die Rechnung lautet nicht über %1.").arg(GermanFormat::Format(offen.betrag, u"Currency"));
+    }
+    if (!grund.isEmpty()) {
+        message(grund + QStringLiteral("\r\n\r\nDie Kartenzahlung kann nicht für die Rechnung Nr. %1 gebucht werden. "
+                                       "Prüfen Sie am EC-Terminal, ob die Zahlung verbucht wurde, und stornieren Sie sie "
+                                       "dort gegebenenfalls.")
+                            .arg(offen.belegNr));
+        return true;
+    }
+    const mdlDezuzorurodu50::BelegInhalt gezeigt = mdlDezuzorurodu50::BelegInhaltAus(*rs);
+    m_bKassiervorgang = true;
+    m_barAusgabe.reset();
+    gKasseZahlung = {false, offen.betrag, offen.betrag, Currency()};
+    m_kartenDaten = KartenVorgang::Genehmigt(offen);
+    const auto ohneKartenDaten = qScopeGuard([this] {
+        m_kartenDaten.reset();
+        m_bKassiervorgang = false;
+    });
+    if (rechnungBezahlt(rs, gezeigt, QStringLiteral("KARTE"), offen.gemeldet.kartenName, true))
+        rs->Close();
+    LoadBestellungen();
+    return true;
 }
 
 bool frmKasse::RechnungBelegAusgabe(const std::shared_ptr<ado::Recordset> &rs)

@@ -749,6 +749,9 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             // The payment stays in its till period as a receipt of its own, cancelled: the journal,
             // the closings and the export show the money coming in and going out again.
             zahlungsBewegung = rechnungsZahlungStornieren(BuchungID, jetzt);
+            // The terminal's data of the cancelled payment go with its receipt: a later card
+            // payment of the invoice is reversed under its own number only.
+            KartenVorgang::ZahlungUebertragen(*gConnection, BuchungID, zahlungsBewegung);
             // The invoice is open and unpaid again, belongs to no till period and carries no
             // cancellation of its own; its lines, stock and vouchers were never touched by its
             // payment.

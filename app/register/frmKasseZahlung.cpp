@@ -309,34 +309,16 @@ void frmKasse::cmdKarte_Click()
         if (!terminal)
             throw platform::Error(91, QStringLiteral("frmKasse"), QStringLiteral("Kein Kartenterminal eingerichtet."));
         terminal->setBetrag(m_sevGesamt->value().toCurrency());
-        // A payment the terminal is given is on disk before it goes out, with what the terminal
-        // reports while it runs: a kill before its answer is booked leaves it to be settled.
-        const bool amTerminal = terminal->IsActive() && terminal->IsTerminalOpen();
-        if (amTerminal)
-            KartenVorgang::Beginnen(KartenVorgang::Art::Zahlung, 0, 0, terminal->Betrag());
-        {
-            const auto danach = qScopeGuard([&terminal] { terminal->setStatusMeldung({}); });
-            if (amTerminal)
-                terminal->setStatusMeldung(&KartenVorgang::Melden);
-            terminal->Bezahlen();
-        }
-        if (!terminal->TerminalResult()) {
-            if (amTerminal)
-                KartenVorgang::Beenden();
+        bool vorgang = false;
+        if (!amTerminalBezahlen(*terminal, KartenVorgang::Art::Zahlung, 0, 0, vorgang)) {
             zahlungOhneBuchung();
             return;
         }
         platform::ui::DoEvents();
-        m_kartenDaten.reset();
-        if (amTerminal && !terminal->BelegNr().isEmpty())
-            m_kartenDaten = KartenVorgang::TerminalDaten{terminal->BelegNr(), terminal->Betrag(), terminal->TraceNr(),
-                                                         terminal->KartenName()};
         const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
         m_kartenDaten.reset();
         if (buchungID == 0) {
-            kartenzahlungNichtGebucht(*terminal);
-            if (amTerminal)
-                KartenVorgang::Beenden();
+            kartenzahlungNichtGebucht(*terminal, vorgang);
             zahlungOhneBuchung();
             return;
         }
@@ -348,8 +330,38 @@ void frmKasse::cmdKarte_Click()
     }
 }
 
-void frmKasse::kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal)
+bool frmKasse::amTerminalBezahlen(VyxOposDllExt::CTerminal &terminal, KartenVorgang::Art art, qint32 buchungID,
+                                  qint32 belegNr, bool &vorgang)
 {
+    // A payment the terminal is given is on disk before it goes out, with what the terminal
+    // reports while it runs: a kill before its answer is booked leaves it to be settled.
+    m_kartenDaten.reset();
+    vorgang = terminal.IsActive() && terminal.IsTerminalOpen();
+    if (vorgang)
+        KartenVorgang::Beginnen(art, buchungID, belegNr, terminal.Betrag());
+    {
+        const auto danach = qScopeGuard([&terminal] { terminal.setStatusMeldung({}); });
+        if (vorgang)
+            terminal.setStatusMeldung(&KartenVorgang::Melden);
+        terminal.Bezahlen();
+    }
+    if (!terminal.TerminalResult()) {
+        if (vorgang)
+            KartenVorgang::Beenden();
+        return false;
+    }
+    if (vorgang && !terminal.BelegNr().isEmpty())
+        m_kartenDaten = KartenVorgang::TerminalDaten{terminal.BelegNr(), terminal.Betrag(), terminal.TraceNr(),
+                                                     terminal.KartenName()};
+    return true;
+}
+
+void frmKasse::kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal, bool vorgang)
+{
+    const auto beendet = qScopeGuard([vorgang] {
+        if (vorgang)
+            KartenVorgang::Beenden();
+    });
     // The terminal took the money but no receipt exists: offer the reversal while the terminal
     // can do it, else ask for it at the terminal.
     if (terminal.IsTerminalOpen()) {
@@ -379,6 +391,8 @@ bool frmKasse::KartenVorgangKlaeren()
     }
     if (!offen)
         return false;
+    if (offen->art == KartenVorgang::Art::Rechnung)
+        return rechnungsKartenzahlungKlaeren(*offen);
     const QString beschreibung = KartenVorgang::Beschreibung(*offen);
     if (offen->art == KartenVorgang::Art::Storno) {
         const int answer = platform::ui::MsgBox(
@@ -399,18 +413,12 @@ bool frmKasse::KartenVorgangKlaeren()
         KartenVorgang::Beenden();
         return false;
     }
-    const int answer = platform::ui::MsgBox(
-        beschreibung + QStringLiteral("\r\n\r\nHat das EC-Terminal die Zahlung verbucht?\r\n\r\n"
-                                      "Ja: Der Verkauf wird als Kartenzahlung gebucht.\r\n"
-                                      "Nein: Die Zahlung wird verworfen, der Verkauf bleibt offen.\r\n"
-                                      "Abbrechen: Später entscheiden; bis dahin wird der Verkauf nicht bezahlt."),
-        platform::ui::vbYesNoCancel | platform::ui::vbQuestion | platform::ui::vbDefaultButton3,
-        QStringLiteral("Offene Kartenzahlung am EC-Terminal..."));
-    if (answer == platform::ui::vbCancel)
-        return true;
-    if (answer == platform::ui::vbNo) {
-        KartenVorgang::Beenden();
-        return false;
+    switch (KartenVorgang::ZahlungFragen(*offen, QStringLiteral("Der Verkauf wird als Kartenzahlung gebucht."),
+                                         QStringLiteral("Die Zahlung wird verworfen, der Verkauf bleibt offen."),
+                                         QStringLiteral("Später entscheiden; bis dahin wird der Verkauf nicht bezahlt."))) {
+    case KartenVorgang::Antwort::Spaeter: return true;
+    case KartenVorgang::Antwort::Verworfen: return false;
+    case KartenVorgang::Antwort::Buchen: break;
     }
     // The sale on the screen is the one the terminal was paid for: Order.mdb holds this
     // station's one open sale. Booked only for the amount the terminal was given.
@@ -427,10 +435,7 @@ bool frmKasse::KartenVorgangKlaeren()
     m_bKassiervorgang = true;
     m_barAusgabe.reset();
     gKasseZahlung = {false, *summe, *summe, Currency()};
-    m_kartenDaten.reset();
-    if (!offen->gemeldet.belegNr.isEmpty() && offen->ergebnis == quint8(0))
-        m_kartenDaten = KartenVorgang::TerminalDaten{offen->gemeldet.belegNr, offen->betrag, offen->gemeldet.traceNr,
-                                                     offen->gemeldet.kartenName};
+    m_kartenDaten = KartenVorgang::Genehmigt(*offen);
     const qint32 buchungID = ShowWaitForm(QStringLiteral("KARTE"), false, 0, Currency(), Currency());
     m_kartenDaten.reset();
     if (buchungID == 0)

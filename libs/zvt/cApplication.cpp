@@ -189,6 +189,7 @@ bool cApplication::run(const Command &command, const QString &logText, bool wait
     m_terminalAbortCode = Constants::NoError;
     m_userAbort = false;
     m_approvalReceived = false;
+    m_kassenProtokollSpaet = false;
     m_fehlerID = Constants::NoError;
     const qint32 result = m_trans->Send(bytes);
     if (result != cTransport::Acknowledged) {
@@ -222,6 +223,11 @@ bool cApplication::WaitForAnswer(bool fWaitCompletion)
     ElapsedTicks(true);
     m_waitingCompletion = true;
     const auto waited = qScopeGuard([this] { m_waitingCompletion = false; });
+    return awaitCompletion(CompletionLimitMs);
+}
+
+bool cApplication::awaitCompletion(quint32 limitMs)
+{
     m_trans->PumpOnce();
     if (m_completionReceived)
         return true;
@@ -235,11 +241,11 @@ bool cApplication::WaitForAnswer(bool fWaitCompletion)
             return false;
         }
         const quint32 elapsed = ElapsedTicks(false);
-        if (elapsed >= CompletionLimitMs) {
+        if (elapsed >= limitMs) {
             m_fehlerID = Constants::ErrorNoCompletion;
             return false;
         }
-        m_trans->Pump(CompletionLimitMs - elapsed);
+        m_trans->Pump(limitMs - elapsed);
         if (m_completionReceived)
             return true;
     }
@@ -475,11 +481,28 @@ bool cApplication::KassenProtokoll()
 {
     bool sent = false;
     const bool result = runWithPassword(0x50, QStringLiteral("sende Kassenprotokoll"), &sent);
+    m_kassenProtokollSpaet = !result && m_fehlerID == Constants::ErrorNoCompletion;
     if (sent) {
         m_umsatzDaten = std::make_shared<cUmsatzData>();
         m_umsatzDaten->TransferData(m_lastMessage);
     }
     return result;
+}
+
+bool cApplication::KassenProtokollAbwarten(quint32 limitMs)
+{
+    if (!m_kassenProtokollSpaet)
+        return false;
+    m_kassenProtokollSpaet = false;
+    // Every acknowledgement sent for a terminal message restarts the tick base, as in the
+    // command's own wait. A completion that came since the command ended counts as well.
+    ElapsedTicks(true);
+    if (!awaitCompletion(limitMs))
+        return false;
+    m_fehlerID = Constants::NoError;
+    m_umsatzDaten = std::make_shared<cUmsatzData>();
+    m_umsatzDaten->TransferData(m_lastMessage);
+    return true;
 }
 
 bool cApplication::DiagnoseAnfrage()

@@ -69,6 +69,10 @@ public:
     bool TerminalInfoAnfrage();
     // Throws platform::Error when the totals cannot be read from the kept message.
     bool KassenProtokoll();
+    // Right after an end of day that the terminal did not complete within the limit: keeps
+    // listening for limitMs more (each message of the terminal restarts it), and takes a
+    // completion that comes meanwhile with its totals. False at once after any other command.
+    bool KassenProtokollAbwarten(quint32 limitMs);
     bool DiagnoseAnfrage();
     // Payment type and tracks out of their bytes give false (503).
     bool Autorisierung(Currency dBetrag, int bCC, const QString &tWKZ, const QVariant &vSpur2,
@@ -90,6 +94,8 @@ private:
     bool runWithPassword(quint8 instruction, const QString &logText, bool *sent = nullptr);
     bool refuse();
     bool WaitForAnswer(bool fWaitCompletion);
+    // The running command's completion, awaited up to limitMs from the terminal's last message.
+    bool awaitCompletion(quint32 limitMs);
     void oTrans_Received();
     void dispatch(const QByteArray &message);
     void SendAck();
@@ -113,6 +119,8 @@ private:
     // The running command waits for its completion: an abort sent now is the cashier's abort
     // of that command, not a command of its own.
     bool m_waitingCompletion = false;
+    // The last command was an end of day whose completion did not come within the limit.
+    bool m_kassenProtokollSpaet = false;
     QString m_tPasswort;
     QByteArray m_bPasswort;
     qint32 m_fehlerID = 0;

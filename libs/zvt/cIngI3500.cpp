@@ -170,6 +170,7 @@ bool cIngI3500::Gutschrift(Currency dBetrag, const QString &tWKZ) { return d->oA
 bool cIngI3500::Initialisierung() { return d->oAppl->Initialisierung(); }
 bool cIngI3500::KarteLesen() { return d->oAppl->KarteLesen(); }
 bool cIngI3500::KassenProtokoll() { return d->oAppl->KassenProtokoll(); }
+bool cIngI3500::KassenProtokollAbwarten(quint32 limitMs) { return d->oAppl->KassenProtokollAbwarten(limitMs); }
 bool cIngI3500::Kopiedruck() { return d->oAppl->Kopiedruck(); }
 bool cIngI3500::Logging() const { return d->logging; }
 

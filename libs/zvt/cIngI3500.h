@@ -70,6 +70,10 @@ public:
     // The end of day; afterwards UmsatzDaten holds the totals read from the terminal's last
     // message. Throws platform::Error when they cannot be read from it.
     bool KassenProtokoll();
+    // Right after an end of day that ended without the terminal's completion (FehlerID: no
+    // completion): listens limitMs more and takes a completion that comes meanwhile, with its
+    // totals, as KassenProtokoll would have. False at once after any other command.
+    bool KassenProtokollAbwarten(quint32 limitMs);
     bool Kopiedruck();
     bool Logging() const;
     void setLogging(bool fLogging);

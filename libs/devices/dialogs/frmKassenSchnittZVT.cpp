@@ -3,11 +3,21 @@
 #include "CTerminal.h"
 
 #include <Twips.h>
+#include <VyxZVTBaseConstants.h>
+#include <Windows.h>
 #include <cIngI3500.h>
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcKassenSchnittZVT, "vyx.devices.zvtendofday")
+
+namespace {
+
+// How long a completion of the end of day is still taken once the terminal kept silent for
+// the library's limit.
+constexpr quint32 SpaeterAbschlussMs = 30000;
+
+} // namespace
 
 namespace VyxOposDllExt {
 
@@ -40,7 +50,7 @@ void frmKassenSchnittZVT::mainTimer_Timer()
     try {
         if (!t || !zvt())
             throw std::runtime_error("no terminal");
-        if (zvt()->KassenProtokoll()) {
+        if (zvt()->KassenProtokoll() || spaeterAbschluss()) {
             t->setTerminalResult(true);
             succeed({QStringLiteral("Kassenschnitt erfolgreich ausgefüht!")});
             return;
@@ -51,6 +61,23 @@ void frmKassenSchnittZVT::mainTimer_Timer()
         qCWarning(lcKassenSchnittZVT) << "end of day ended:" << e.what();
         finish();
     }
+}
+
+bool frmKassenSchnittZVT::spaeterAbschluss()
+{
+    // Silence for the whole limit: the terminal may still be sending the day to its centre.
+    // The cashier sees that the register waits on; the closing counts as made when the
+    // terminal completes it meanwhile.
+    if (zvt()->FehlerID() != VyxZVTBase::Constants::ErrorNoCompletion)
+        return false;
+    setInfo({QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen."),
+             QStringLiteral("Sein Abschluss wird noch %1 Sekunden angenommen.").arg(SpaeterAbschlussMs / 1000)});
+    platform::ui::DoEvents();
+    if (zvt()->KassenProtokollAbwarten(SpaeterAbschlussMs)) {
+        qCInfo(lcKassenSchnittZVT) << "end of day completed after the limit, taken";
+        return true;
+    }
+    return false;
 }
 
 } // namespace VyxOposDllExt

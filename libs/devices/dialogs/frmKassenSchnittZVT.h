@@ -18,6 +18,10 @@ public:
 protected:
     void setUp() override;
     QPoint pointerTarget() const override;
+
+private:
+    // The end of day's completion still taken for a short while after the library's limit.
+    bool spaeterAbschluss();
 };
 
 } // namespace VyxOposDllExt

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -194,6 +195,45 @@ protected:
         EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKassiervorgang;"), 0) << row;
         EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 10)
             << row;
+    }
+
+    // The Z closing's dialogs answered: 0,00 counted, no withdrawal to the bank. The open
+    // period's AbschlussID.
+    qint32 zAbschlussDialoge()
+    {
+        modals.set(QStringLiteral("frmKasseKassenAbschluss"), [](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBestand"))->setText(QStringLiteral("0,00"));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+        return kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    }
+    // A printed, unpaid invoice of 50,00 (number nr); its BuchungID.
+    qint32 rechnung(qint32 nr)
+    {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Name, Brutto, IsGedruckt, IsVerbucht, "
+                                            "IsStorniert, AbschlussID) VALUES (?, 'RG', 'Meier', 50, -1, 0, 0, 0);"),
+                             {nr});
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    }
+    // The invoice's payment at the register ("KARTE" in its dialog), its number typed.
+    void rechnungMitKarte(qint32 nr)
+    {
+        modals.set(QStringLiteral("frmInputBox"), [nr](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevEingabe"))->setText(QString::number(nr));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        modals.set(QStringLiteral("frmKasseRechnungsZahlung"),
+                   [](QWidget *dialog) { vyxtest::click(dialog, QStringLiteral("cmdKarte")); });
+        kasse->RechnungToKasse();
+    }
+    bool bezahlt(qint32 buchungID)
+    {
+        return value(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool();
+    }
+    QString terminalBeleg(qint32 buchungID)
+    {
+        return value(QStringLiteral("SELECT TerminalBelegNr FROM tbKartenZahlung WHERE BuchungID=?;"), {buchungID}).toString();
     }
 
     QTimer watchdog;
@@ -526,6 +566,69 @@ TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
     EXPECT_EQ(x.karten, 0);
 }
 
+// An invoice paid by card at the register, as a sale's card payment: written down in Order.mdb
+// while the terminal works, the terminal's receipt 121 kept with the invoice. Its cancellation
+// in the journal with another number typed (101) is refused before anything is sent, and 121
+// is reversed. Paid again (123) and cancelled again, the reversal goes to 123: the former
+// payment's number stays with the receipt of its cancellation.
+TEST_F(KarteTest, AnInvoicePaidByCardIsReversedOnlyUnderItsOwnNumber)
+{
+    open();
+    const qint32 rg = rechnung(12);
+    qint64 unterwegs = -1;
+    accept("06 01 07 04 00 00 00 00 50 00");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 21"))
+        .then([&unterwegs, rg] {
+            unterwegs = value(*gOrderConnection,
+                              QStringLiteral("SELECT COUNT(*) FROM tbKartenVorgang WHERE Art='RECHNUNG' AND BuchungID=? "
+                                             "AND BelegNr=12 AND Betrag=50 AND TerminalBelegNr='121';"),
+                              {rg})
+                            .toLongLong();
+        })
+        .send(bytes("06 0F 00"));
+    rechnungMitKarte(12);
+    expectScriptDone();
+    EXPECT_EQ(unterwegs, 1) << "the payment was on disk while the terminal worked";
+    ASSERT_TRUE(bezahlt(rg));
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID=?;"), {rg}).toString(),
+              QStringLiteral("KARTE"));
+    EXPECT_EQ(terminalBeleg(rg), QStringLiteral("121"));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 101 gehört nicht zu dieser Kartenzahlung: das EC-Terminal hat sie "
+                                         "unter der Beleg-Nr. 121 gebucht."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 01 21");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 22")).send(bytes("06 0F 00"));
+    imJournalStornieren(rg, QStringLiteral("101"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg)) << "the invoice is open again";
+    EXPECT_EQ(sent("06 30"), 1);
+
+    accept("06 01 07 04 00 00 00 00 50 00");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 23")).send(bytes("06 0F 00"));
+    rechnungMitKarte(12);
+    expectScriptDone();
+    ASSERT_TRUE(bezahlt(rg));
+    EXPECT_EQ(terminalBeleg(rg), QStringLiteral("123"));
+    accept("06 30 06 73 09 15 87 01 23");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 24")).send(bytes("06 0F 00"));
+    imJournalStornieren(rg, QStringLiteral("123"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg));
+    EXPECT_EQ(sent("06 30"), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbKartenZahlung WHERE TerminalBelegNr IN ('121', '123') AND "
+                                   "BuchungID<>?;"),
+                    {rg})
+                  .toInt(),
+              2)
+        << "each cancelled payment's number stays with its cancellation's receipt";
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 1) << "the sale on the screen untouched";
+}
+
 // The program killed while the terminal works: what Order.mdb holds at that moment (its
 // committed state, copied while the command waits) is what the next start finds. The run
 // itself then ends without booking (the terminal's own abort), and the copy is put back in
@@ -600,6 +703,61 @@ TEST_F(KarteKillTest, APaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
     const XFiguren x = xBericht();
     EXPECT_EQ(x.karten, 1);
     EXPECT_EQ(x.karte, euro("14,88"));
+}
+
+// Invoice 12 (50,00) paid by card; the terminal approves (receipt 131) and the program is
+// killed before the completion. The next start names the invoice and what the terminal
+// reported: "Abbrechen" leaves it, and the invoice payment asks again before its number is
+// asked for; "Ja" books invoice 12 as paid by card, 131 kept with it, the sale on the screen
+// untouched. Its cancellation then reverses 131. The terminal charged once.
+TEST_F(KarteKillTest, AnInvoicesCardPaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
+{
+    open();
+    const qint32 rg = rechnung(12);
+    accept("06 01 07 04 00 00 00 00 50 00");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 31"))
+        .then([this] { killNow(); })
+        .send(bytes("06 1E 01 6C"));
+    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                          platform::ui::vbNo);
+    rechnungMitKarte(12);
+    expectScriptDone();
+    EXPECT_FALSE(bezahlt(rg));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
+
+    const QString offen = QStringLiteral("Die Kartenzahlung der Rechnung Nr. 12 über 50,00 €");
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(
+        QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 50,00 €, Beleg-Nr. 131.")))
+        << dialogs.requests().back().text.toStdString();
+
+    shown.clear();
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    rechnungMitKarte(12);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg));
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbYes);
+    rechnungMitKarte(12);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(shown.contains(QStringLiteral("frmInputBox"))) << "no payment was started";
+
+    EXPECT_EQ(sent("06 01"), 1) << "the terminal charged once";
+    ASSERT_TRUE(bezahlt(rg));
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID=?;"), {rg}).toString(),
+              QStringLiteral("KARTE"));
+    EXPECT_EQ(terminalBeleg(rg), QStringLiteral("131"));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbBestellung;"), 1) << "the sale on the screen untouched";
+
+    accept("06 30 06 73 09 15 87 01 31");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 32")).send(bytes("06 0F 00"));
+    imJournalStornieren(rg, QStringLiteral("131"));
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg));
 }
 
 // Receipt paid 14,88 (terminal 117); its reversal reported made by the terminal (119) and the
@@ -707,12 +865,7 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
 
     // The Z closing, with the terminal's end of day; the closing signs the cashier off, and the
     // terminal with him.
-    const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
-    modals.set(QStringLiteral("frmKasseKassenAbschluss"), [](QWidget *dialog) {
-        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBestand"))->setText(QStringLiteral("0,00"));
-        vyxtest::click(dialog, QStringLiteral("cmdOK"));
-    });
-    dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
+    const qint32 periode = zAbschlussDialoge();
     accept("06 50 03 73 09 15");
     zvt->simulator.send(bytes("06 0F 00"));
     accept("06 02 00");
@@ -729,4 +882,35 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
     EXPECT_EQ(z("KarteBrutto").toCurrency(), euro("14,88"));
     EXPECT_EQ(z("StornosAnzahl").toInt(), 1);
     EXPECT_EQ(z("Stornos").toCurrency(), euro("10,19"));
+}
+
+// The Z closing with a terminal that keeps silent for the register's 120 s and completes its
+// end of day 8 s later: the register still listens, and the closing is made without the
+// message that the terminal's end of day failed.
+TEST_F(KarteTest, AnEndOfDayCompletedShortlyAfterTheLimitIsMade)
+{
+    open();
+    const qint32 periode = zAbschlussDialoge();
+    accept("06 50 03 73 09 15");
+    zvt->simulator.advanceClock(120000);
+    // Once the dialog says that the register still waits, the terminal completes; the closing
+    // then signs the cashier off, and the terminal with him.
+    bool wartet = false;
+    QTimer schaut;
+    QObject::connect(&schaut, &QTimer::timeout, [this, &wartet] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        const QLabel *info = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lblInfo")) : nullptr;
+        if (wartet || !info || !info->text().startsWith(QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht")))
+            return;
+        wartet = true;
+        zvt->simulator.advanceClock(8000).send(bytes("06 0F 00"));
+        accept("06 02 00");
+    });
+    schaut.start(2);
+    kasse->KassenAbschluss(true);
+    kasse = nullptr;
+    expectScriptDone();
+    EXPECT_TRUE(wartet);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), -1);
 }

@@ -8,6 +8,9 @@
 #include <CaptionEdit.h>
 #include <GermanFormat.h>
 #include <TickSource.h>
+#include <cIngI3500.h>
+#include <cUmsatzCardData.h>
+#include <cUmsatzData.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -398,6 +401,47 @@ TEST_F(TerminalTest, TheEndOfDay)
     terminal->KassenSchnitt();
     expectScriptDone();
     expectResult(true, QString(), QString(), "end of day after 135 s");
+
+    // Silent for the register's 120 s: the dialog says that the register still waits, and a
+    // completion 8 s later is taken with its totals (52,27 in 5 EC payments) and the closing
+    // made; silence for the 30 s of that wait as well leaves it not made.
+    const QByteArray totals = bytes("04 000000005227 49 0978 60 F0F1F1 0001 0005 05 000000005227");
+    const QByteArray completion = bytes("06 0F") + char(totals.size()) + totals;
+    const struct
+    {
+        const char *row;
+        bool completes;
+    } cases[] = {{"completed 8 s after the limit", true}, {"silent after the limit", false}};
+    for (const auto &c : cases) {
+        accept("06 50 03 73 09 15");
+        simulator.advanceClock(120000);
+        QString wartet;
+        QTimer schaut;
+        QObject::connect(&schaut, &QTimer::timeout, [&] {
+            const QString text = shownText("lblInfo");
+            if (wartet.isEmpty() && text.startsWith(QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht"))) {
+                wartet = text;
+                if (c.completes)
+                    simulator.advanceClock(8000).send(completion);
+                else
+                    simulator.advanceClock(30000);
+            }
+        });
+        schaut.start(2);
+        terminal->KassenSchnitt();
+        expectScriptDone();
+        EXPECT_EQ(wartet, QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen.\n\nSein Abschluss "
+                                         "wird noch 30 Sekunden angenommen."))
+            << c.row;
+        expectResult(c.completes, QString(), QString(), c.row);
+        if (c.completes) {
+            const auto umsatz = terminal->ZVTObject()->UmsatzDaten();
+            ASSERT_TRUE(umsatz);
+            EXPECT_EQ(umsatz->Gesamt(), euro("52,27"));
+            EXPECT_EQ(umsatz->ECCard()->Count(), 5);
+            EXPECT_EQ(umsatz->BelegBis(), 5);
+        }
+    }
 }
 
 // Without an open terminal: the end of day refuses with a message and clears the results; a
