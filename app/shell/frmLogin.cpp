@@ -115,9 +115,9 @@ frmLogin::frmLogin(frmMDIMain &main, QWidget *parent)
         "Dieses Kassensystem ist durch umfangreiche Sicherheitsfunktionen geschützt. Daher muss sich jeder "
         "Benutzer mit einem Kennwort anmelden. Im unteren Bereich haben Sie die Möglichkeit, Ihre tägliche "
         "Datensicherung vorzunehmen..."));
-    // The header's description wraps narrow on its own; the pane's height is what the login
-    // area needs below the header band.
-    m_pane->setMinimumHeight(420);
+    // No fixed height: the pane's least is its header band and the login area, and what is
+    // left of the main window's area goes to the support texts below, also in a larger
+    // desktop font.
     auto *centre = new QGridLayout(m_pane);
     centre->setRowStretch(0, 1);
     centre->setRowStretch(2, 1);

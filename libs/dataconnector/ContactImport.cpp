@@ -5,6 +5,7 @@
 
 #include <Connection.h>
 #include <Currency.h>
+#include <FeldBreiten.h>
 #include <Field.h>
 #include <GermanFormat.h>
 #include <Recordset.h>
@@ -16,6 +17,7 @@ namespace VyxDataConnector {
 using namespace ImportValues;
 using P = ContactField::Prep;
 using W = ContactField::Write;
+namespace FeldBreiten = VyxRegeln::FeldBreiten;
 
 const ContactKind &ContactKind::Personal()
 {
@@ -31,8 +33,8 @@ const ContactKind &ContactKind::Personal()
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
          {"Geburtstag", P::Date, "", W::Date},
-         {"Telefon", P::Copy, "", W::Code, 20},
-         {"Mobil", P::Copy, "", W::Code, 20},
+         {"Telefon", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Mobil", P::Copy, "", W::Code, FeldBreiten::Telefon},
          {"EMail", P::Copy, "", W::Code, 255},
          {"FileName", P::Copy, "", W::TextUncut},
          {"LoginName", P::Copy, "", W::PreviewOnly},
@@ -65,10 +67,10 @@ const ContactKind &ContactKind::Kunden()
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
          {"Geburtstag", P::Date, "", W::Date},
-         {"Telefon1", P::Copy, "", W::Code, 20},
-         {"Telefon2", P::Copy, "", W::Code, 20},
-         {"Telefon3", P::Copy, "", W::Code, 20},
-         {"Telefax", P::Copy, "", W::Code, 20},
+         {"Telefon1", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefon2", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefon3", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefax", P::Copy, "", W::Code, FeldBreiten::Telefon},
          {"EMail", P::Copy, "", W::Code, 255},
          {"Internet", P::Copy, "", W::Code, 255},
          {"FreiFeld1", P::Copy, "", W::Text, 50},
@@ -78,7 +80,7 @@ const ContactKind &ContactKind::Kunden()
          {"BankName", P::Copy, "", W::Text, 100},
          {"BLZ", P::Blz, "", W::Code, 8},
          {"KontoNr", P::Copy, "", W::Code, 10},
-         {"IBAN", P::Copy, "", W::Code, 30},
+         {"IBAN", P::Copy, "", W::Code, FeldBreiten::IBAN},
          {"BIC", P::Copy, "", W::Code, 30},
          {"ZahlArt", P::ZahlArt, "Vorkasse", W::Code, 50},
          {"ZahlZiel", P::Days, "14", W::Whole16},
@@ -111,10 +113,10 @@ const ContactKind &ContactKind::Lieferanten()
          {"PLZ", P::Copy, "", W::Code, 10},
          {"Ort", P::Copy, "", W::Text, 100},
          {"Land", P::Copy, "", W::Text, 100},
-         {"Telefon1", P::Copy, "", W::Code, 20},
-         {"Telefon2", P::Copy, "", W::Code, 20},
-         {"Telefon3", P::Copy, "", W::Code, 20},
-         {"Telefax", P::Copy, "", W::Code, 20},
+         {"Telefon1", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefon2", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefon3", P::Copy, "", W::Code, FeldBreiten::Telefon},
+         {"Telefax", P::Copy, "", W::Code, FeldBreiten::Telefon},
          {"EMail", P::Copy, "", W::Code, 255},
          {"Internet", P::Copy, "", W::Code, 255},
          {"FreiFeld1", P::Copy, "", W::Text, 50},
@@ -123,7 +125,7 @@ const ContactKind &ContactKind::Lieferanten()
          {"BankName", P::Copy, "", W::Text, 100},
          {"BLZ", P::Blz, "", W::Code, 8},
          {"KontoNr", P::Copy, "", W::Code, 10},
-         {"IBAN", P::Copy, "", W::Code, 30},
+         {"IBAN", P::Copy, "", W::Code, FeldBreiten::IBAN},
          {"BIC", P::Copy, "", W::Code, 30}},
         false,
         {{"LieferantNr", "Sie müssen eine Lieferant-Nr. zuweisen."}, {"Firma", "Sie müssen eine Firma zuweisen."}},

@@ -196,7 +196,15 @@ void ExpectTextsWhole(const QWidget *window, const std::string &where)
             if (label->wordWrap()) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << name << " cuts " << quoted(text);
-                note(w, text, label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text));
+                const QRect lines =
+                    label->fontMetrics().boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
+                // Its lines within what shows the window: a window taller than the area that
+                // holds it (a module in the main window) shows its last lines nowhere.
+                const QWidget *top = label->window();
+                const QRect own = lines.intersected(label->rect());
+                EXPECT_EQ(visibleIn(top, label, own), own.translated(label->mapTo(top, QPoint(0, 0))))
+                    << name << " shows lines outside what holds it: " << quoted(text);
+                note(w, text, lines);
                 continue;
             }
             for (const QString &line : text.split(QLatin1Char('\n')))

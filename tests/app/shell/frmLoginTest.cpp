@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QTableView>
 #include <QTime>
+#include <QScopeGuard>
+#include <QApplication>
 
 using platform::ui::CaptionEdit;
 using platform::ui::DataGrid;
@@ -273,6 +275,37 @@ TEST_F(LoginTest, TheUsersNamesStandWholeAtTheWindowsSizeAndAtItsLeast)
             vyxtest::ExpectCellsWhole(view, least ? "sign-in list least" : "sign-in list");
         }
         main->resize(initial);
+    }
+}
+
+// The support text at 1024 x 768 with the desktop's font and with one a fifth larger: every
+// line of it within the main window's area, broken between words, the window no taller than
+// the area.
+TEST_F(LoginTest, TheSupportTextReadsWholeAt1024x768AlsoWithALargerFont)
+{
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    for (const double scale : {1.0, 1.2}) {
+        SCOPED_TRACE(scale);
+        QFont font = desktop;
+        if (desktop.pointSizeF() > 0)
+            font.setPointSizeF(desktop.pointSizeF() * scale);
+        else
+            font.setPixelSize(int(desktop.pixelSize() * scale + 0.5));
+        QApplication::setFont(font);
+        auto main = startMain();
+        main->resize(1024, 768);
+        main->show();
+        QApplication::processEvents();
+        frmLogin *login = loginOf(*main);
+        ASSERT_NE(login, nullptr);
+        const auto *support = vyxtest::control<QLabel>(login, QStringLiteral("lblSupportInfo"));
+        ASSERT_TRUE(support->text().contains(QStringLiteral("Klicken Sie dazu auf die Schaltfläche 'Support anfordern'")));
+        vyxtest::ExpectTextsWholeAtSizeAndLeast(main.get(), login, QSize(1024, 768),
+                                                scale > 1 ? "sign-in, larger font" : "sign-in");
+        const QWidget *area = login->parentWidget()->parentWidget();
+        EXPECT_LE(login->mapTo(area, QPoint(0, login->height())).y(), area->height())
+            << "the sign-in reaches below the main window's area";
     }
 }
 

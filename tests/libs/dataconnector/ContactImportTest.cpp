@@ -93,9 +93,9 @@ TEST_F(ContactImportTest, CodesThatDoNotFitAreRefusedAndNamesAreShortenedAndList
     const QStringList lines{
         "KundenNr;Name;Telefon1;PLZ;IBAN;KontoNr;Geburtstag",
         "30;Dreissig;+49 89 1234567;01067;DE02120300000000202051;1234567890;01.05.1980 00:00:00",   // 2
-        "31;x;+49 (0) 89 1234567-89;;;;",                                                            // 3
+        "31;x;+49 (0) 89 / 1234 5678-90 Zentrale, Frau Dr. Oberhuber;;;;",                           // 3
         "32;x;;D-01067 Dresden;;;",                                                                  // 4
-        "33;x;;;MT84MALT011000012345MTLCAST001S;;",                                                  // 5
+        "33;x;;;IT60 X054 2811 1010 0000 0123 456 / DE02 1203 0000 0000 2020 51;;",                  // 5
         "34;x;;;;1234567890123;",                                                                    // 6
         "35;" + longName + ";;;;;",                                                                  // 7
         "36;x;;;;;5.3.",                                                                             // 8
@@ -116,9 +116,11 @@ TEST_F(ContactImportTest, CodesThatDoNotFitAreRefusedAndNamesAreShortenedAndList
         got.emplace_back(f.line, f.reason);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, (std::vector<std::pair<int, QString>>{
-                       {3, QString::fromUtf8("'+49 (0) 89 1234567-89' ist länger als 20 Zeichen (Telefon 1)")},
+                       {3, QString::fromUtf8("'+49 (0) 89 / 1234 5678-90 Zentrale, Frau Dr. Oberhuber' ist länger "
+                                             "als 50 Zeichen (Telefon 1)")},
                        {4, QString::fromUtf8("'D-01067 Dresden' ist länger als 10 Zeichen (PLZ)")},
-                       {5, QString::fromUtf8("'MT84MALT011000012345MTLCAST001S' ist länger als 30 Zeichen (IBAN)")},
+                       {5, QString::fromUtf8("'IT60 X054 2811 1010 0000 0123 456 / DE02 1203 0000 0000 2020 51' ist "
+                                             "länger als 50 Zeichen (IBAN)")},
                        {6, QString::fromUtf8("'1234567890123' ist länger als 10 Zeichen (Konto-Nr)")},
                        {7, QString::fromUtf8("Name auf 50 Zeichen gekürzt")},
                        {8, QString::fromUtf8("'5.3.' ist kein Datum (Geburtstag)")}}));
@@ -126,6 +128,33 @@ TEST_F(ContactImportTest, CodesThatDoNotFitAreRefusedAndNamesAreShortenedAndList
                                    "FROM tbKunden ORDER BY KundenNr;")),
               (QStringList{"30|8|+49 89 1234567|01067|DE02120300000000202051|1234567890|1980-05-01", "35|50|||||",
                            "37|5|||||1945-12-19"}));
+}
+
+// An Italian IBAN as banks print it and a phone number with its trunk prefix and extension fill
+// the columns the sheets edit: a customer's, a supplier's and a staff member's row land whole,
+// new and written over an earlier record alike, with nothing listed.
+TEST_F(ContactImportTest, ALongIbanAndPhoneNumberLandWholeAsTheSheetsKeepThem)
+{
+    const QString iban = QStringLiteral("IT60 X054 2811 1010 0000 0123 456");
+    const QString phone = QStringLiteral("+49 (0) 89 / 1234 5678-90");
+    const QString row = iban + u';' + phone + u';' + phone;
+    for (const Duplicates mode : {Duplicates::UpdateChanges, Duplicates::Overwrite}) {
+        EXPECT_TRUE(importContacts(ContactKind::Kunden(), {"KundenNr;Name;IBAN;Telefon1;Telefax", "40;Rossi;" + row}, mode)
+                        .empty());
+        EXPECT_TRUE(importContacts(ContactKind::Lieferanten(),
+                                   {"LieferantNr;Firma;IBAN;Telefon3;Telefax", "41;Banca Srl;" + row}, mode)
+                        .empty());
+        EXPECT_TRUE(importContacts(ContactKind::Personal(),
+                                   {"PersonalNr;Name;Telefon;Mobil", "42;Berg;" + phone + u';' + phone}, mode)
+                        .empty());
+    }
+    const QString whole = iban + u'|' + phone + u'|' + phone;
+    EXPECT_EQ(shell(QStringLiteral("SELECT IBAN, Telefon1, Telefax FROM tbKunden WHERE KundenNr=40;")),
+              QStringList{whole});
+    EXPECT_EQ(shell(QStringLiteral("SELECT IBAN, Telefon3, Telefax FROM tbLieferanten WHERE LieferantNr=41;")),
+              QStringList{whole});
+    EXPECT_EQ(shell(QStringLiteral("SELECT Telefon, Mobil FROM tbPersonal WHERE PersonalNr=42;")),
+              QStringList{phone + u'|' + phone});
 }
 
 TEST_F(ContactImportTest, UpdateChangesTouchesOnlyWhatTheFileBrings)

@@ -365,7 +365,8 @@ TEST_F(WizardFlowTest, CustomerValuesAreReadAsTheSpreadsheetMeansThemOrRefused)
 }
 
 // The closing page lists the records that landed with a shortened name beside the records
-// refused, and says how many there are; a phone number that does not fit refuses its record.
+// refused, and says how many there are; a phone number that does not fit refuses its record, one
+// with trunk prefix and extension as the customer sheet keeps it lands whole.
 TEST_F(WizardFlowTest, ShortenedNamesAndCodesThatDoNotFitAreListedOnTheClosingPage)
 {
     std::shared_ptr<CImport> object = importObject();
@@ -374,21 +375,24 @@ TEST_F(WizardFlowTest, ShortenedNamesAndCodesThatDoNotFitAreListedOnTheClosingPa
     const QByteArray longName(60, 'N');
     const QString path = writeFile(QStringLiteral("crm.csv"), "Kunden-Nr;Name;Telefon 1\r\n"
                                                               "1;" + longName + ";089 1234\r\n"                // 2
-                                                              "2;Igel;+49 (0) 89 1234567-89\r\n"               // 3
-                                                              "3;Dachs;089 5678\r\n");                         // 4
+                                                              "2;Igel;+49 (0) 89 / 1234 5678-90 Zentrale, Frau Dr. "
+                                                              "Oberhuber\r\n"                                   // 3
+                                                              "3;Dachs;089 5678\r\n"                           // 4
+                                                              "4;Rossi;+49 (0) 89 / 1234 5678-90\r\n");        // 5
     platform::ui::DataGrid *preview = toPreview(wizard, path);
-    ASSERT_EQ(preview->rowCount(), 3);
+    ASSERT_EQ(preview->rowCount(), 4);
     next(wizard);
     wizard.mainWizard_FinishClick();
     EXPECT_EQ(page(&wizard, 4)->HeaderDescription(),
-              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 3 Datensätzen "
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt 4 Datensätzen "
                                 "konnten 1 nicht importiert werden. Mit gekürzten Texten importiert (siehe Liste): 1."
                                 "\r\n\r\nVielen Dank für die Benutzung des Vyx Group® Import Assistent!"));
     EXPECT_EQ(vyxtest::control<QPlainTextEdit>(&wizard, QStringLiteral("txtFehler"))->toPlainText(),
               QString::fromUtf8("Zeile 2: Name auf 50 Zeichen gekürzt\n"
-                                "Zeile 3: '+49 (0) 89 1234567-89' ist länger als 20 Zeichen (Telefon 1)"));
+                                "Zeile 3: '+49 (0) 89 / 1234 5678-90 Zentrale, Frau Dr. Oberhuber' ist länger als 50 "
+                                "Zeichen (Telefon 1)"));
     EXPECT_EQ(shell(QStringLiteral("SELECT KundenNr, length(Name), Telefon1 FROM tbKunden ORDER BY KundenNr;")),
-              (QStringList{"1|50|089 1234", "3|5|089 5678"}));
+              (QStringList{"1|50|089 1234", "3|5|089 5678", "4|5|+49 (0) 89 / 1234 5678-90"}));
 }
 
 TEST_F(WizardFlowTest, ContactWizardRequiredAssignmentsAndTheHostCall)
