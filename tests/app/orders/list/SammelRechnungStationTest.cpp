@@ -120,9 +120,11 @@ TEST_F(SammelStationTest, TwoStationsBillingTheSameNotesGiveEachNoteOneInvoiceWi
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT BelegNr) FROM tbBuchung WHERE BelegTyp='RG';")), Notes + 1);
     // The numbers go on from the invoice before. A refused invoice gives its number back only
     // while no later one was drawn: where the other station drew one in between, the refused
-    // number stays a gap, one at most for each refusal.
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT MIN(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' AND SourceBelegTyp='SR';")),
-              41);
+    // number stays a gap, one at most for each refusal (the first numbers too).
+    const qint64 ersteNummer =
+        anzahl(QStringLiteral("SELECT MIN(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' AND SourceBelegTyp='SR';"));
+    EXPECT_GE(ersteNummer, 41);
+    EXPECT_LE(ersteNummer, 41 + refused);
     EXPECT_LE(anzahl(QStringLiteral("SELECT MAX(BelegNr) FROM tbBuchung WHERE BelegTyp='RG' AND SourceBelegTyp='SR';")),
               40 + Notes + refused);
     // Each note names an invoice of its own, and that invoice holds the note's one line.
