@@ -41,9 +41,19 @@ qsizetype rest(int w, qsizetype fixed)
     return std::max<qsizetype>(1, qsizetype(w) - fixed);
 }
 
+// Whether a line may end after the hyphen at |pos|: one that joins two words
+// ("Siebtraeger-Espressomaschine"), with letters on both sides and at least two before it. A
+// sign, a dash between blanks and a code or number ("A-99", "E-Bike") stay whole.
+bool breaksAfterHyphen(const QString &text, qsizetype pos)
+{
+    return text.at(pos) == QLatin1Char('-') && pos > 1 && pos + 1 < text.size() && text.at(pos - 2).isLetter()
+           && text.at(pos - 1).isLetter() && text.at(pos + 1).isLetter();
+}
+
 // The text in lines of at most width characters, at least one, broken between words: each line
-// ends before the last blank that lets it fit, and the blanks where it breaks are dropped. Only a
-// word longer than a line is cut, at the width.
+// ends before the last blank or after the last hyphen inside a word that lets it fit, and the
+// blanks where it breaks are dropped. Only a word longer than a line with no hyphen to break
+// after is cut, at the width.
 QStringList pieces(const QString &text, qsizetype width)
 {
     QStringList result;
@@ -54,12 +64,12 @@ QStringList pieces(const QString &text, qsizetype width)
             break;
         }
         qsizetype end = at + width;
-        if (text.at(end) != QLatin1Char(' ')) {
-            qsizetype blank = end - 1;
-            while (blank > at && text.at(blank) != QLatin1Char(' '))
-                --blank;
-            if (blank > at)
-                end = blank;
+        if (text.at(end) != QLatin1Char(' ') && !breaksAfterHyphen(text, end - 1)) {
+            qsizetype brk = end - 1;
+            while (brk > at && text.at(brk) != QLatin1Char(' ') && !(brk - 1 > at && breaksAfterHyphen(text, brk - 1)))
+                --brk;
+            if (brk > at)
+                end = brk;
         }
         qsizetype last = end;
         while (last > at && text.at(last - 1) == QLatin1Char(' '))
