@@ -1,8 +1,10 @@
 #include "FolderSwap.h"
 
 #include "AtomicFile.h"
+#include "Descriptor.h"
 #include "FileFailure.h"
 #include "Folders.h"
+#include "Folders_p.h"
 #include "SharedLocks.h"
 
 #include <QDir>
@@ -41,36 +43,73 @@ bool &exchangePossible()
     return possible;
 }
 
-// rename(2) that swaps two folders in one step where the file system can; false with errno
-// EINVAL or ENOSYS where it cannot.
-bool exchange(const QString &a, const QString &b)
+// rename(2) that swaps the folders a and b in the folder open as dir in one step where the file
+// system can; false with errno EINVAL or ENOSYS where it cannot.
+bool exchange(int dir, const QByteArray &a, const QByteArray &b)
 {
     if (!exchangePossible()) {
         errno = EINVAL;
         return false;
     }
 #ifdef RENAME_EXCHANGE
-    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
-                       RENAME_EXCHANGE)
-           == 0;
+    return ::renameat2(dir, a.constData(), dir, b.constData(), RENAME_EXCHANGE) == 0;
 #else
     errno = ENOSYS;
     return false;
 #endif
 }
 
-bool renamed(const QString &from, const QString &to)
+// Removes what the folder open as dir holds, without leaving the file system device: every
+// entry reached from the open descriptor (fstatat, openat, unlinkat), never by a path, and no
+// link followed, so that a folder swapped for a link meanwhile leads nowhere. shown names the
+// folder in the log.
+bool removeBelow(int dir, dev_t device, const QByteArray &shown)
 {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    bool all = true;
+    for (const QByteArray &entryName : Internal::NamesIn(dir)) {
+        const char *name = entryName.constData();
+        struct stat info{};
+        if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            all = false;
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            all = ::unlinkat(dir, name, 0) == 0 && all;
+            continue;
+        }
+        if (info.st_dev != device) {
+            qCWarning(lcFolderSwap) << "left alone, another file system is mounted at"
+                                    << QFile::decodeName(shown + '/' + name);
+            all = false;
+            continue;
+        }
+        const int below = Internal::FolderAsLookedAt(dir, name, info);
+        if (below < 0) {
+            qCWarning(lcFolderSwap) << "left alone, changed while it was removed:" << QFile::decodeName(shown + '/' + name);
+            all = false;
+            continue;
+        }
+        all = removeBelow(below, device, shown + '/' + name) && all;
+        ::close(below);
+        all = ::unlinkat(dir, name, AT_REMOVEDIR) == 0 && all;
+    }
+    return all;
 }
 
-// A staging folder with the lock file beside it. True when both are gone.
-bool removeStage(const QString &path)
+// Removes the folder name in the folder open as parent with everything below it (removeBelow); a
+// link, a file or a folder swapped in meanwhile stays. True when it went or was not there.
+bool removeTreeAt(int parent, const QByteArray &name, const QByteArray &shown)
 {
-    if (path.isEmpty())
-        return true;
-    const bool gone = RemoveTree(path);
-    QFile::remove(lockFileOf(path));
+    struct stat named{};
+    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(named.st_mode))
+        return false;
+    const int folder = Internal::FolderAsLookedAt(parent, name.constData(), named);
+    if (folder < 0)
+        return false;
+    const bool gone = removeBelow(folder, named.st_dev, shown) && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+    ::close(folder);
     return gone;
 }
 
@@ -86,6 +125,18 @@ void takeModeOf(const QString &original, const QString &made)
         qCDebug(lcFolderSwap) << "group of" << made << "stays:" << std::strerror(errno);
     if (!S_ISLNK(info.st_mode))
         ::chmod(path.constData(), info.st_mode & 07777);
+}
+
+// The same for the folder made as name in the folder open as dir, the original standing there
+// as original: looked at and changed through descriptors, never through a link.
+void takeModeAt(int dir, const QByteArray &original, int made)
+{
+    struct stat info{};
+    if (::fstatat(dir, original.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode))
+        return;
+    if (::fchown(made, uid_t(-1), info.st_gid) != 0)
+        qCDebug(lcFolderSwap) << "group of a staging folder stays:" << std::strerror(errno);
+    ::fchmod(made, info.st_mode & 07777);
 }
 
 // What was made in stage as a copy of original (a folder, or a file that could not be linked):
@@ -173,11 +224,6 @@ struct Moved
     bool inside = false;
 
     bool moves() const { return !stage.isEmpty() && !path.isEmpty(); }
-    // Moved into place: it carries the swap's mark.
-    bool carries(const QString &token) const
-    {
-        return moves() && !token.isEmpty() && QFileInfo::exists(path + QLatin1Char('/') + token);
-    }
 };
 
 // The folder at path as a swap whose names end in suffix stages it: its staging folder and the
@@ -194,6 +240,95 @@ Moved derivedMoved(const QString &path, bool inside, const QString &suffix)
     moved.before = parent + QLatin1String(SwapNames::BeforePrefix) + info.fileName() + QLatin1Char('-') + suffix;
     return moved;
 }
+
+// The folder open, reached from trusted (opened as the caller reaches it, the data root) down
+// one level at a time without following a link; a folder outside trusted is opened once by its
+// path. -1 with errno otherwise (ELOOP or ENOTDIR for a link or a file on the way).
+int openFolderFrom(const QString &folder, const QString &trusted)
+{
+    const QString top = QDir::cleanPath(trusted);
+    const QString clean = QDir::cleanPath(folder);
+    const bool below = !top.isEmpty() && (clean == top || clean.startsWith(top == QLatin1String("/") ? top : top + QLatin1Char('/')));
+    int fd = ::open(QFile::encodeName(below ? top : clean).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!below)
+        return fd;
+    for (const QString &part : clean.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const int next = Internal::OpenFolderAt(fd, QFile::encodeName(part));
+        const int number = errno;
+        if (fd >= 0)
+            ::close(fd);
+        fd = next;
+        if (fd < 0) {
+            errno = number;
+            return -1;
+        }
+    }
+    return fd;
+}
+
+bool standsAt(int dir, const QByteArray &name)
+{
+    struct stat info{};
+    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool folderAt(int dir, const QByteArray &name)
+{
+    struct stat info{};
+    return ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool renamedAt(int dir, const QByteArray &from, const QByteArray &to)
+{
+    return ::renameat(dir, from.constData(), dir, to.constData()) == 0;
+}
+
+// A staging folder (name in the folder open as dir) with the lock file beside it. True when
+// both are gone.
+bool removeStageAt(int dir, const QByteArray &name, const QString &shown)
+{
+    const bool gone = removeTreeAt(dir, name, QFile::encodeName(shown));
+    ::unlinkat(dir, (name + ".lock").constData(), 0);
+    return gone;
+}
+
+// One folder of a swap where it stands: the folder it lies in, opened once from the journal's
+// folder down without following a link, and the names the swap gives there (the staging folder
+// of a folder staged inside itself lies in it). Every step renames, removes and looks within
+// these open folders, so that no path is resolved again and a folder swapped for a link on the
+// way leads nowhere.
+struct Site
+{
+    Site(const Moved &folder, const QString &trusted)
+        : parent(openFolderFrom(QFileInfo(folder.path).absolutePath(), trusted)),
+          name(QFile::encodeName(QFileInfo(folder.path).fileName())),
+          stage(QFile::encodeName(QFileInfo(folder.stage).fileName())),
+          before(QFile::encodeName(QFileInfo(folder.before).fileName())),
+          discard(QFile::encodeName(QFileInfo(folder.stage).fileName() + QStringLiteral("-verworfen")))
+    {
+    }
+
+    // The folder itself, open (-1 where none stands under its name).
+    int folder() const { return Internal::OpenFolderAt(parent.get(), name); }
+    // Moved into place: the folder carries the swap's mark.
+    bool carries(const QString &token) const
+    {
+        const Descriptor dir(folder());
+        return !token.isEmpty() && dir.get() >= 0 && standsAt(dir.get(), QFile::encodeName(token));
+    }
+    // The folder in dir (the parent, or the folder itself) holds the mark.
+    static bool marked(int dir, const QByteArray &name, const QString &token)
+    {
+        const Descriptor below(Internal::OpenFolderAt(dir, name));
+        return below.get() >= 0 && standsAt(below.get(), QFile::encodeName(token));
+    }
+
+    Descriptor parent;
+    QByteArray name;
+    QByteArray stage;
+    QByteArray before;
+    QByteArray discard;
+};
 
 // The suffix of the journal's name ("<name>-<suffix>.ini"): the one all the swap's names end in.
 QString suffixOf(const QString &journal)
@@ -277,7 +412,7 @@ QString discardOf(const Moved &folder)
 // or a deletion of what lies under a name the journal knows, so that a kill here too is put
 // right by the next start. False, naming in *failed the path a step failed on, when the folder
 // is not yet back as it was.
-bool moveBack(const Moved &folder, const QString &token, QString *failed)
+bool moveBack(const Moved &folder, const QString &token, const QString &trusted, QString *failed)
 {
     const auto fail = [failed](const QString &path) {
         *failed = path;
@@ -285,52 +420,58 @@ bool moveBack(const Moved &folder, const QString &token, QString *failed)
     };
     if (!folder.moves())
         return true;
+    const Site site(folder, trusted);
+    const int parent = site.parent.get();
+    if (parent < 0)
+        return (errno == ENOENT && !folder.existed) || fail(folder.path);
     if (folder.inside) {
+        const Descriptor dir(site.folder());
         // Nothing moved in before the stage was made inside it.
-        if (!QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.path + QLatin1Char('/') + token))
+        if (dir.get() < 0)
+            return errno == ENOENT || fail(folder.path);
+        if (!folderAt(dir.get(), site.stage) && !standsAt(dir.get(), QFile::encodeName(token)))
             return true;
         // It was empty: whatever it holds now goes, the mark with the rest, the stage last, so
         // that a kill meanwhile leaves the sign to go on.
-        const QDir dir(folder.path);
-        for (const QFileInfo &entry :
-             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (entry.filePath() == folder.stage || entry.filePath() == lockFileOf(folder.stage))
+        for (const QByteArray &entry : Internal::NamesIn(dir.get())) {
+            if (entry == site.stage || entry == site.stage + ".lock")
                 continue;
-            if (entry.isDir() && !entry.isSymLink() ? !RemoveTree(entry.filePath()) : !QFile::remove(entry.filePath()))
-                return fail(entry.filePath());
+            const QString shown = folder.path + QLatin1Char('/') + QFile::decodeName(entry);
+            if (folderAt(dir.get(), entry) ? !removeTreeAt(dir.get(), entry, QFile::encodeName(shown))
+                                          : ::unlinkat(dir.get(), entry.constData(), 0) != 0)
+                return fail(shown);
         }
-        return removeStage(folder.stage) || fail(folder.stage);
+        return removeStageAt(dir.get(), site.stage, folder.stage) || fail(folder.stage);
     }
     const QString discard = discardOf(folder);
-    if (!RemoveTree(discard))
+    if (!removeTreeAt(parent, site.discard, QFile::encodeName(discard)))
         return fail(discard);
     // What the swap moved in goes aside whole first, where the folder as it was (if any) waits
     // to take its place: nothing is set aside that would leave the place empty.
-    const bool stageHoldsOld =
-        QFileInfo(folder.stage).isDir() && !QFileInfo::exists(folder.stage + QLatin1Char('/') + token);
-    if (folder.carries(token) && (!folder.existed || QFileInfo(folder.before).isDir() || stageHoldsOld)) {
-        if (!renamed(folder.path, discard))
+    const bool stageHoldsOld = folderAt(parent, site.stage) && !Site::marked(parent, site.stage, token);
+    if (site.carries(token) && (!folder.existed || folderAt(parent, site.before) || stageHoldsOld)) {
+        if (!renamedAt(parent, site.name, site.discard))
             return fail(folder.path);
         if (const auto &hook = repairHook())
             hook(QStringLiteral("verwerfen"));
-        if (!RemoveTree(discard))
+        if (!removeTreeAt(parent, site.discard, QFile::encodeName(discard)))
             return fail(discard);
     }
     // The folder as it was: aside, or in the staging folder after an exchange (no mark there).
-    if (folder.existed && !QFileInfo::exists(folder.path)) {
-        if (QFileInfo(folder.before).isDir()) {
-            if (!renamed(folder.before, folder.path))
+    if (folder.existed && !standsAt(parent, site.name)) {
+        if (folderAt(parent, site.before)) {
+            if (!renamedAt(parent, site.before, site.name))
                 return fail(folder.before);
-        } else if (stageHoldsOld && !renamed(folder.stage, folder.path)) {
+        } else if (stageHoldsOld && !renamedAt(parent, site.stage, site.name)) {
             return fail(folder.stage);
         }
     }
     // A staging folder that still holds the folder as it was never goes.
-    if (folder.existed && !QFileInfo::exists(folder.path))
+    if (folder.existed && !standsAt(parent, site.name))
         return fail(folder.path);
-    if (folder.carries(token))
+    if (site.carries(token))
         return fail(folder.path);
-    return removeStage(folder.stage) || fail(folder.stage);
+    return removeStageAt(parent, site.stage, folder.stage) || fail(folder.stage);
 }
 
 // Puts right what the swap of journal left: kept whole when the folder that moves last carries
@@ -361,7 +502,8 @@ SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
         if (outcome.failed.isEmpty())
             outcome.failed = path;
     };
-    if (done || folders.last().carries(token)) {
+    const QString trusted = QFileInfo(journal).absolutePath();
+    if (done || Site(folders.last(), trusted).carries(token)) {
         // A kill while the rest goes still finds the swap whole.
         if (!done) {
             sections[QLatin1String(Journal::Swap)][QLatin1String(Journal::Done)] = QStringLiteral("1");
@@ -370,21 +512,29 @@ SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
         }
         if (outcome.failed.isEmpty()) {
             for (const Moved &folder : folders) {
+                const Site site(folder, trusted);
+                if (site.parent.get() < 0) {
+                    if (errno != ENOENT)
+                        failAt(folder.path);
+                    continue;
+                }
                 // After an exchange the staging folder holds the folder as it was.
-                if (!removeStage(folder.stage))
+                const Descriptor dir(site.folder());
+                if ((!folder.inside || dir.get() >= 0)
+                    && !removeStageAt(folder.inside ? dir.get() : site.parent.get(), site.stage, folder.stage))
                     failAt(folder.stage);
-                if (!RemoveTree(folder.before))
+                if (!removeTreeAt(site.parent.get(), site.before, QFile::encodeName(folder.before)))
                     failAt(folder.before);
-                const QString mark = folder.path + QLatin1Char('/') + token;
-                if (QFileInfo::exists(mark) && !QFile::remove(mark))
-                    failAt(mark);
+                const QByteArray mark = QFile::encodeName(token);
+                if (dir.get() >= 0 && standsAt(dir.get(), mark) && ::unlinkat(dir.get(), mark.constData(), 0) != 0)
+                    failAt(folder.path + QLatin1Char('/') + token);
             }
         }
         outcome.completed = true;
     } else {
         for (auto folder = folders.crbegin(); folder != folders.crend() && outcome.failed.isEmpty(); ++folder) {
             QString at;
-            if (!moveBack(*folder, token, &at))
+            if (!moveBack(*folder, token, trusted, &at))
                 failAt(at);
         }
     }
@@ -400,12 +550,20 @@ SwapOutcome putRight(const QString &journal, const OwnsFolder &owns)
 
 } // namespace
 
-WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(path)))
+WorkLock::WorkLock(const QString &path) : WorkLock(path, AT_FDCWD) {}
+
+WorkLock::WorkLock(const QString &path, int folder)
+    : m_lock(QFile::encodeName(folder == AT_FDCWD ? lockFileOf(path) : QFileInfo(lockFileOf(path)).fileName())),
+      m_folder(folder == AT_FDCWD ? AT_FDCWD : ::fcntl(folder, F_DUPFD_CLOEXEC, 0))
 {
-    m_fd = ::open(m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (m_folder != AT_FDCWD && m_folder < 0)
+        return;
+    m_fd = ::openat(m_folder, m_lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     // In a folder its group shares, the other accounts must see the lock to tell killed work
     // from running work.
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_folder != AT_FDCWD)
+        ShareAsFolder(m_fd, m_folder);
+    else if (m_fd >= 0)
         ShareAsFolder(m_fd, QFileInfo(QFile::decodeName(m_lock)).absolutePath());
     // Never waited for: the names are new to each piece of work, and a lock that is held already
     // (by this process too) would otherwise make the work wait for itself.
@@ -415,11 +573,13 @@ WorkLock::WorkLock(const QString &path) : m_lock(QFile::encodeName(lockFileOf(pa
 
 WorkLock::~WorkLock()
 {
-    if (m_fd < 0)
-        return;
-    // Removed while still locked: a clean-up never takes it for abandoned.
-    ::unlink(m_lock.constData());
-    ::close(m_fd);
+    if (m_fd >= 0) {
+        // Removed while still locked: a clean-up never takes it for abandoned.
+        ::unlinkat(m_folder, m_lock.constData(), 0);
+        ::close(m_fd);
+    }
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 bool WorkLeftBehind(const QString &path)
@@ -518,57 +678,6 @@ QStringList RemoveStagingLeftovers(const QString &folder, const QStringList &kep
 
 namespace {
 
-// Removes what the folder open as dir holds, without leaving the file system device: every
-// entry reached from the open descriptor (fstatat, openat, unlinkat), never by a path, and no
-// link followed, so that a folder swapped for a link meanwhile leads nowhere. shown names the
-// folder in the log.
-bool removeBelow(int dir, dev_t device, const QByteArray &shown)
-{
-    const int listed = ::dup(dir);
-    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
-        return false;
-    }
-    bool all = true;
-    while (const struct dirent *entry = ::readdir(entries)) {
-        const char *name = entry->d_name;
-        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
-            continue;
-        struct stat info{};
-        if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            all = false;
-            continue;
-        }
-        if (!S_ISDIR(info.st_mode)) {
-            all = ::unlinkat(dir, name, 0) == 0 && all;
-            continue;
-        }
-        if (info.st_dev != device) {
-            qCWarning(lcFolderSwap) << "left alone, another file system is mounted at"
-                                    << QFile::decodeName(shown + '/' + name);
-            all = false;
-            continue;
-        }
-        const int below = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat opened{};
-        // A link or another folder swapped in since the look: not what was looked at.
-        if (below < 0 || ::fstat(below, &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) {
-            if (below >= 0)
-                ::close(below);
-            qCWarning(lcFolderSwap) << "left alone, changed while it was removed:" << QFile::decodeName(shown + '/' + name);
-            all = false;
-            continue;
-        }
-        all = removeBelow(below, device, shown + '/' + name) && all;
-        ::close(below);
-        all = ::unlinkat(dir, name, AT_REMOVEDIR) == 0 && all;
-    }
-    ::closedir(entries);
-    return all;
-}
-
 // "\040" in a path of /proc/self/mountinfo is a blank.
 QByteArray unescapedMountPath(const QByteArray &field)
 {
@@ -595,23 +704,10 @@ bool RemoveTree(const QString &path)
     if (path.isEmpty())
         return true;
     const QFileInfo info(QDir::cleanPath(path));
-    const QByteArray name = QFile::encodeName(info.fileName());
     const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return errno == ENOENT;
-    struct stat named{};
-    bool gone = false;
-    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        gone = errno == ENOENT;
-    } else if (S_ISDIR(named.st_mode)) {
-        const int folder = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat opened{};
-        if (folder >= 0 && ::fstat(folder, &opened) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
-            gone = removeBelow(folder, opened.st_dev, QFile::encodeName(info.absoluteFilePath()))
-                   && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
-        if (folder >= 0)
-            ::close(folder);
-    }
+    const bool gone = removeTreeAt(parent, QFile::encodeName(info.fileName()), QFile::encodeName(info.absoluteFilePath()));
     ::close(parent);
     return gone;
 }
@@ -801,18 +897,29 @@ bool FolderSwap::begin(QString *reason)
     d->begun = true;
     d->step(QStringLiteral("Journal"));
     for (const Moved &folder : std::as_const(d->moved)) {
-        d->working.push_back(std::make_unique<WorkLock>(folder.stage));
         // Made as the program makes folders: in a folder that its group shares, the group's, as
-        // are the folders they become.
-        if (QFileInfo::exists(folder.stage) || !MakeFolder(folder.stage)) {
+        // are the folders they become. Made in the folder it lies in, open from the journal's
+        // folder down (the folders missing above made first), with its lock beside it there, and
+        // given its mode through its own descriptor.
+        const QString in = QFileInfo(folder.stage).absolutePath();
+        const QString trusted = QFileInfo(d->journal).absolutePath();
+        const bool above = MakeFolder(in);
+        const Site site(folder, trusted);
+        const Descriptor itself(above && folder.inside ? site.folder() : -1);
+        const int dir = !above ? -1 : folder.inside ? itself.get() : site.parent.get();
+        d->working.push_back(std::make_unique<WorkLock>(folder.stage, dir));
+        const Descriptor made(dir >= 0 && ::mkdirat(dir, site.stage.constData(), 0777) == 0
+                            ? Internal::OpenFolderAt(dir, site.stage)
+                            : -1);
+        if (made.get() < 0) {
             if (reason)
-                *reason = QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.")
-                              .arg(QDir::toNativeSeparators(QFileInfo(folder.stage).absolutePath()));
+                *reason = QStringLiteral("Im Ordner '%1' kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(in));
             undo();
             return false;
         }
-        if (QFileInfo(folder.path).isDir())
-            takeModeOf(folder.path, folder.stage);
+        ShareAsFolder(made.get(), dir);
+        if (folderAt(site.parent.get(), site.name))
+            takeModeAt(site.parent.get(), site.name, made.get());
     }
     return true;
 }
@@ -837,30 +944,40 @@ bool FolderSwap::seal(QString *reason)
 bool FolderSwap::commit(QString *reason)
 {
     const QString &token = d->token;
+    const QString trusted = QFileInfo(d->journal).absolutePath();
     const auto moveIn = [&](const Moved &folder, const QString &label) {
-        if (folder.existed && !exchange(folder.stage, folder.path)) {
+        const Site site(folder, trusted);
+        const int parent = site.parent.get();
+        if (parent < 0)
+            return false;
+        if (folder.existed && !exchange(parent, site.stage, site.name)) {
             if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
                 return false;
-            if (!renamed(folder.path, folder.before))
+            if (!renamedAt(parent, site.name, site.before))
                 return false;
             d->step(label + QStringLiteral(" beiseite"));
         }
-        if (!QFileInfo::exists(folder.path + QLatin1Char('/') + token) && !renamed(folder.stage, folder.path))
+        if (!site.carries(token) && !renamedAt(parent, site.stage, site.name))
             return false;
-        FlushFolder(QFileInfo(folder.path).absolutePath());
+        ::fsync(parent);
         return true;
     };
     // From the staging folder inside the empty folder: every entry, the mark last.
     const auto moveInside = [&](const Moved &folder) {
-        QStringList names =
-            QDir(folder.stage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeOne(token);
-        names << token;
-        for (const QString &entry : std::as_const(names)) {
-            if (!renamed(folder.stage + QLatin1Char('/') + entry, folder.path + QLatin1Char('/') + entry))
+        const Site site(folder, trusted);
+        const Descriptor into(site.folder());
+        const Descriptor from(Internal::OpenFolderAt(into.get(), site.stage));
+        if (from.get() < 0)
+            return false;
+        QList<QByteArray> names = Internal::NamesIn(from.get());
+        const QByteArray mark = QFile::encodeName(token);
+        names.removeOne(mark);
+        names << mark;
+        for (const QByteArray &entry : std::as_const(names)) {
+            if (::renameat(from.get(), entry.constData(), into.get(), entry.constData()) != 0)
                 return false;
         }
-        FlushFolder(folder.path);
+        ::fsync(into.get());
         return true;
     };
     for (qsizetype i = 0; i < d->moved.size(); ++i) {

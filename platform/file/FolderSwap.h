@@ -35,6 +35,9 @@ class PLATFORM_FILE_EXPORT WorkLock
 {
 public:
     explicit WorkLock(const QString &path);
+    // The same where path lies in the folder open as folder: the lock file is made and removed
+    // there, never through a path resolved again.
+    WorkLock(const QString &path, int folder);
     ~WorkLock();
     WorkLock(const WorkLock &) = delete;
     WorkLock &operator=(const WorkLock &) = delete;
@@ -42,6 +45,7 @@ public:
 private:
     QByteArray m_lock;
     int m_fd = -1;
+    int m_folder = -1;
 };
 
 // True when work killed or ended long ago left path: nobody holds its WorkLock (the lock file,

@@ -1,4 +1,5 @@
 #include "Folders.h"
+#include "Folders_p.h"
 
 #include "FileFailure.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,18 +81,34 @@ unsigned SharedMode(const QString &folder, unsigned made, bool isFolder)
     return sharedMode(status, mode_t(made), isFolder);
 }
 
-int ShareAsFolder(int fd, const QString &folder)
+namespace {
+
+// fd gets what sharedMode gives for the folder it was made in (above), when that could be looked at.
+int shareIn(int fd, const struct stat *above)
 {
     struct stat status{};
-    struct stat above{};
     if (::fstat(fd, &status) != 0)
         return errno;
-    if (::stat(QFile::encodeName(folder).constData(), &above) != 0)
+    if (!above)
         return 0;
-    const mode_t mode = sharedMode(above, status.st_mode & 07777, S_ISDIR(status.st_mode));
+    const mode_t mode = sharedMode(*above, status.st_mode & 07777, S_ISDIR(status.st_mode));
     if (mode == (status.st_mode & 07777))
         return 0;
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int ShareAsFolder(int fd, const QString &folder)
+{
+    struct stat above{};
+    return shareIn(fd, ::stat(QFile::encodeName(folder).constData(), &above) == 0 ? &above : nullptr);
+}
+
+int ShareAsFolder(int fd, int folderFd)
+{
+    struct stat above{};
+    return shareIn(fd, ::fstat(folderFd, &above) == 0 ? &above : nullptr);
 }
 
 bool SharedByGroup(const QString &folder)
@@ -104,27 +122,103 @@ unsigned NewFileMode(const QString &folder, unsigned requested)
     return SharedMode(folder, requested & ~processUmask());
 }
 
-bool MakePrivate(const QString &path, bool withContents, bool othersOnly)
+namespace {
+
+// MakePrivate for name in the folder open as dir (inShared: a folder its group shares), looked at
+// and changed through descriptors: a link is never followed, a folder swapped for a link or
+// another folder meanwhile is left alone, and what a folder holds is reached from the folder
+// opened.
+bool makePrivateAt(int dir, const QByteArray &name, bool inShared, bool withContents, bool othersOnly)
 {
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()));
     struct stat status{};
-    struct stat above{};
-    if (::lstat(native.constData(), &status) != 0 || S_ISLNK(status.st_mode))
+    if (::fstatat(dir, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
         return true;
-    const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
     // A folder its group shares stays the group's, and so does what is in it: there only
     // others lose their rights.
-    const bool shared = sharedByGroup(status) || (::stat(parent.constData(), &above) == 0 && sharedByGroup(above));
+    const bool shared = sharedByGroup(status) || inShared;
     const mode_t mode = status.st_mode & 07777;
     const mode_t wanted = shared || othersOnly ? mode & ~mode_t(S_IRWXO) : mode & S_IRWXU;
+    const bool own = status.st_uid == ::geteuid();
     bool closed = wanted == mode;
-    if (!closed && status.st_uid == ::geteuid())
-        closed = ::chmod(native.constData(), wanted) == 0;
-    if (!S_ISDIR(status.st_mode) || !withContents)
+    if (!S_ISDIR(status.st_mode)) {
+        // Never through a link that stands there by now: refused (EOPNOTSUPP), not followed.
+        if (!closed && own)
+            closed = ::fchmodat(dir, name.constData(), wanted, AT_SYMLINK_NOFOLLOW) == 0;
         return closed;
-    const QDir folder(QFile::decodeName(native));
-    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        closed = MakePrivate(folder.filePath(name), true, othersOnly) && closed;
+    }
+    const int folder = Internal::FolderAsLookedAt(dir, name.constData(), status);
+    if (folder < 0)
+        return closed;
+    if (!closed && own)
+        closed = ::fchmod(folder, wanted) == 0;
+    if (withContents) {
+        for (const QByteArray &entry : Internal::NamesIn(folder))
+            closed = makePrivateAt(folder, entry, sharedByGroup(status), true, othersOnly) && closed;
+    }
+    ::close(folder);
+    return closed;
+}
+
+} // namespace
+
+namespace Internal {
+
+int FolderAsLookedAt(int dir, const char *name, const struct stat &info)
+{
+    const int folder = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened{};
+    if (folder >= 0 && ::fstat(folder, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino)
+        return folder;
+    if (folder >= 0)
+        ::close(folder);
+    return -1;
+}
+
+QList<QByteArray> NamesIn(int dir)
+{
+    QList<QByteArray> names;
+    const int listed = ::dup(dir);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
+int OpenFolderAt(int dir, const QByteArray &name)
+{
+    struct stat info{};
+    if (dir < 0 || ::fstatat(dir, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    const int folder = FolderAsLookedAt(dir, name.constData(), info);
+    if (folder < 0)
+        errno = ELOOP;
+    return folder;
+}
+
+} // namespace Internal
+
+bool MakePrivate(const QString &path, bool withContents, bool othersOnly)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return true;
+    struct stat above{};
+    const bool shared = ::fstat(parent, &above) == 0 && sharedByGroup(above);
+    const bool closed = makePrivateAt(parent, QFile::encodeName(info.fileName()), shared, withContents, othersOnly);
+    ::close(parent);
     return closed;
 }
 

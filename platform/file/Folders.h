@@ -28,6 +28,8 @@ PLATFORM_FILE_EXPORT unsigned SharedMode(const QString &folder, unsigned made, b
 // Gives the file or folder just made in folder, open as fd, the permissions SharedMode gives
 // for those it has. 0, or the errno of the failure.
 PLATFORM_FILE_EXPORT int ShareAsFolder(int fd, const QString &folder);
+// The same for the folder open as folderFd.
+PLATFORM_FILE_EXPORT int ShareAsFolder(int fd, int folderFd);
 
 // Whether folder is shared by its group as SharedMode tells it (group-writable, set-group-ID,
 // not writable by others).

@@ -3,6 +3,7 @@
 #include "IniDocument.h"
 
 #include <AtomicFile.h>
+#include <Descriptor.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,29 +95,7 @@ DocumentCache &cache()
     return instance;
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
+using platform::file::Descriptor;
 
 // Reads the whole file behind fd.
 bool readAll(int fd, QByteArray *bytes)

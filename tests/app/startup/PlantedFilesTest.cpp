@@ -11,6 +11,7 @@
 
 #include <AtomicFile.h>
 #include <FolderSwap.h>
+#include <Folders.h>
 #include <ProfileString.h>
 
 #include "FileOwnership.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -248,4 +250,77 @@ TEST_F(PlantedFilesTest, ALockHeldOnTheDataRootKeepsNoStartWaiting)
     EXPECT_EQ(platform::ini::ReadProfileString(QStringLiteral("GLOBAL"), QStringLiteral("DefaultFirma"),
                                                root + QStringLiteral("Firmen.ini")),
               QStringLiteral("Laden"));
+}
+
+// kasse2 exchanges, again and again, a folder of kasse1's in the data root with a link to
+// kasse1's home, which holds a folder of the same name: kasse1's swaps of the company folder
+// there (by exchange and by moving aside, committed and put back) and its narrowing of the
+// folder's rights move, rename, remove and narrow nothing in the home, whichever the link is at
+// each moment.
+TEST_F(PlantedFilesTest, AFolderOnTheWaySwappedForALinkLeadsNoMoveOrNarrowingIntoAnotherFolder)
+{
+    // What stands below folder, each entry with its mode.
+    const auto snapshot = [](const QString &folder) {
+        QStringList seen;
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            struct stat info{};
+            ::lstat(QFile::encodeName(path).constData(), &info);
+            seen << QDir(folder).relativeFilePath(path) + QLatin1Char(' ') + QString::number(info.st_mode, 8);
+        }
+        seen.sort();
+        return seen;
+    };
+    for (int i = 0; i < 3; ++i)
+        writeOwned(home + QStringLiteral("Laden/daten%1.txt").arg(i), "eigen", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0644});
+    ASSERT_TRUE(vyxtest::setOwnership(home + QStringLiteral("Laden"), {ShopAccounts::Kasse1, ShopAccounts::Shop, 0755}));
+    const QStringList before = snapshot(home);
+    const QString folder = root + QStringLiteral("F");
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        QFile file(folder + QStringLiteral("/Laden/daten.txt"));
+        if (!platform::file::MakeFolder(folder + QStringLiteral("/Laden")) || !file.open(QIODevice::WriteOnly))
+            ::_exit(1);
+        ::chmod(QFile::encodeName(file.fileName()).constData(), 0664);
+    }), 0);
+    const QByteArray link = QFile::encodeName(root + QStringLiteral("L"));
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        if (!QFile::link(home.chopped(1), QFile::decodeName(link)))
+            ::_exit(1);
+    }), 0);
+    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+        const QByteArray folder8 = QFile::encodeName(folder);
+        for (bool told = false;; told = true) {
+            ::renameat2(AT_FDCWD, folder8.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+            if (!told && ::write(ready, "1", 1) != 1)
+                return;
+        }
+    });
+    ASSERT_GT(swapper, 0);
+
+    EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        int committed = 0;
+        for (int round = 0; round < 200; ++round) {
+            platform::file::Internal::ExchangeFoldersForTesting(round % 2 == 0);
+            platform::file::FolderSwap swap(root, QStringLiteral(".Wiederherstellung_Laden"),
+                                            {{folder + QStringLiteral("/Laden"), QStringLiteral("Daten"), false}}, {});
+            QString reason;
+            if (!swap.begin(&reason))
+                continue;
+            QFile staged(swap.stage(0) + QStringLiteral("/daten.txt"));
+            if (staged.open(QIODevice::WriteOnly))
+                staged.close();
+            // Every third one is put back before it is moved in.
+            if (round % 3 != 2 && swap.seal(&reason) && swap.commit(&reason))
+                ++committed;
+            platform::file::MakePrivate(folder, true, round % 2 == 0);
+        }
+        platform::file::FinishInterruptedSwaps(root, QStringLiteral(".Wiederherstellung_*.ini"));
+        std::fprintf(stderr, "%d swaps committed\n", committed);
+    }), 0);
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+
+    EXPECT_EQ(snapshot(home), before) << "nothing moved, removed, made or narrowed in kasse1's home";
 }
