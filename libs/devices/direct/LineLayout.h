@@ -16,8 +16,8 @@ namespace VyxOposDllExt::Internal {
 // and then the text. Columns never run together: at least one blank stands between a column
 // and the next. Nothing is lost: a value that does not fit its column with that blank takes
 // the room it needs from the line's caption or text column, and the line stays W wide. A text
-// wraps between words: a line ends before the last blank that lets it fit (the blanks there
-// are dropped). A caption or value with a word longer than its column stands whole on lines
+// wraps between words: a line ends before the last blank, or after the last hyphen joining two
+// words, that lets it fit (the blanks there are dropped). A caption or value with a word longer than its column stands whole on lines
 // of its own, wrapped at W, so that no word is cut that a line could hold (a date, a long
 // caption of a narrow printer); only a word longer than W is cut. With W too small for a
 // routine's fixed columns the text column keeps one character and the line runs longer.
