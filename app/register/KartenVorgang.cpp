@@ -1,5 +1,6 @@
 #include "KartenVorgang.h"
 
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
 #include "startup/TableRepairs.h"
@@ -52,11 +53,6 @@ ado::Connection &order()
         throw platform::Error(3704, QStringLiteral("VyxGroupTessaro"),
                               QStringLiteral("Die Verbindung zu Order.mdb ist nicht geöffnet."));
     return mitTabelle(*gOrderConnection);
-}
-
-QString text(const ado::Variant &value)
-{
-    return value.isNull() || value.isEmpty() ? QString() : value.toString();
 }
 
 QString betragText(Currency betrag)
@@ -118,7 +114,7 @@ std::optional<Eintrag> Offen()
     if (!row || row->Eof())
         return std::nullopt;
     Eintrag e;
-    const QString art = text(row->Fields(0).Value());
+    const QString art = mdlDezuzorurodu50::TextOf(row->Fields(0).Value());
     e.art = art == artText(Art::Storno) ? Art::Storno : art == artText(Art::Rechnung) ? Art::Rechnung : Art::Zahlung;
     e.buchungID = row->Fields(1).Value().toInt();
     e.belegNr = row->Fields(2).Value().toInt();
@@ -129,11 +125,10 @@ std::optional<Eintrag> Offen()
         const int code = ergebnis.toInt();
         e.ergebnis = quint8(code >= 0 && code <= 255 ? code : 255);
     }
-    e.gemeldet.belegNr = text(row->Fields(6).Value());
-    const ado::Variant betrag = row->Fields(7).Value();
-    e.gemeldet.betrag = betrag.isNull() || betrag.isEmpty() ? Currency() : betrag.toCurrency();
-    e.gemeldet.traceNr = text(row->Fields(8).Value());
-    e.gemeldet.kartenName = text(row->Fields(9).Value());
+    e.gemeldet.belegNr = mdlDezuzorurodu50::TextOf(row->Fields(6).Value());
+    e.gemeldet.betrag = mdlDezuzorurodu50::GetFieldValue(row->Fields(7)).toCurrency();
+    e.gemeldet.traceNr = mdlDezuzorurodu50::TextOf(row->Fields(8).Value());
+    e.gemeldet.kartenName = mdlDezuzorurodu50::TextOf(row->Fields(9).Value());
     return e;
 }
 
@@ -237,11 +232,10 @@ std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID)
     if (!row || row->Eof())
         return std::nullopt;
     TerminalDaten d;
-    d.belegNr = text(row->Fields(0).Value());
-    const ado::Variant betrag = row->Fields(1).Value();
-    d.betrag = betrag.isNull() || betrag.isEmpty() ? Currency() : betrag.toCurrency();
-    d.traceNr = text(row->Fields(2).Value());
-    d.kartenName = text(row->Fields(3).Value());
+    d.belegNr = mdlDezuzorurodu50::TextOf(row->Fields(0).Value());
+    d.betrag = mdlDezuzorurodu50::GetFieldValue(row->Fields(1)).toCurrency();
+    d.traceNr = mdlDezuzorurodu50::TextOf(row->Fields(2).Value());
+    d.kartenName = mdlDezuzorurodu50::TextOf(row->Fields(3).Value());
     if (d.belegNr.isEmpty())
         return std::nullopt;
     return d;
