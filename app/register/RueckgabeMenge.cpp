@@ -87,7 +87,7 @@ double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID)
     return zurueck(detailID, ohneBestellID).Menge;
 }
 
-std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID)
+std::optional<Erstattet> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID)
 {
     const auto sold = RequireOpen(gConnection)
                           .Execute(QStringLiteral("SELECT Menge, BasisMenge, EinzelPreisBrutto, GesamtPreisBrutto, "
@@ -100,7 +100,8 @@ std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge,
     const double gesamtBrutto = std::abs(number(sold->Fields(3).Value()));
     const Zurueck z = zurueck(detailID, ohneBestellID);
     const double teil = std::abs(menge);
-    VyxRegeln::ZeilenSummen summen;
+    Erstattet summen;
+    summen.SteuerSatz = steuerSatz;
     if (z.Menge <= 0 && VyxRegeln::RoundValue(teil - verkauft, 6) >= 0) {
         summen.GesamtPreisBrutto = -gesamtBrutto;
         summen.GesamtPreis = -std::abs(number(sold->Fields(4).Value()));

@@ -54,9 +54,13 @@ std::optional<qint64> Herkunft(qint64 bestellID);
 // line's gross total; no part refunds more than is left, so that all returns of a line together
 // refund exactly what it took. The net of a part is its gross split at the rate as a receipt
 // splits its gross (UstAufteilung), so that the head of a return receipt equals its lines. Both
-// totals negative (or 0); nullopt when the sold line is gone. Throws platform::Error when a
-// table cannot be read.
-std::optional<VyxRegeln::ZeilenSummen> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID);
+// totals negative (or 0), with the rate they were split at; nullopt when the sold line is gone.
+// Throws platform::Error when a table cannot be read.
+struct Erstattet : VyxRegeln::ZeilenSummen
+{
+    double SteuerSatz = 0;
+};
+std::optional<Erstattet> Erstattung(qint64 detailID, double menge, std::optional<qint64> ohneBestellID);
 
 // The VAT rate the sold line detailID was sold at; nullopt when the line is gone. Throws
 // platform::Error when the table cannot be read.

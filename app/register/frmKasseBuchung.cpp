@@ -250,20 +250,20 @@ std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QStrin
 // (herkunftAbgelehnt tells that).
 std::optional<Neupreis> neupreisDerRueckgabe(Zeilen &lines, qint64 herkunft)
 {
-    const std::optional<double> satz = RueckgabeMenge::VerkaufsSteuerSatz(herkunft);
     const ado::Variant bestellID = lines.value("BestellID");
-    const std::optional<VyxRegeln::ZeilenSummen> summen =
+    const std::optional<RueckgabeMenge::Erstattet> summen =
         RueckgabeMenge::Erstattung(herkunft, lineNumber(lines, "Menge"), bestellID.toLongLong());
-    if (!satz || !summen)
+    if (!summen)
         return std::nullopt;
+    const double satz = summen->SteuerSatz;
     Neupreis neu;
-    neu.satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - *satz, 4) != 0;
+    neu.satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - satz, 4) != 0;
     neu.betragAnders = VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - summen->GesamtPreisBrutto, 2) != 0;
     if (!neu.satzAnders && !neu.betragAnders)
         return std::nullopt;
     neu.bestellID = bestellID;
-    neu.steuerSatz = *satz;
-    neu.einzelPreis = neu.satzAnders ? VyxRegeln::Divide(lineNumber(lines, "EinzelPreisBrutto"), 1 + *satz / 100)
+    neu.steuerSatz = satz;
+    neu.einzelPreis = neu.satzAnders ? VyxRegeln::Divide(lineNumber(lines, "EinzelPreisBrutto"), 1 + satz / 100)
                                      : lineNumber(lines, "EinzelPreis");
     neu.summen = *summen;
     return neu;
