@@ -22,7 +22,8 @@ inline constexpr qint32 Pdf = 3;     // PDF in the PDF folder
 // gross total ("4") and the closing texts ("5").
 //
 // Kind Print marks the document printed (IsGedruckt) once the job was delivered, whatever the
-// user chose in the output dialog. A cancelled template, mail or output dialog ends quietly;
+// user chose in the output dialog; any kind marks it so when the user printed it or saved it as
+// PDF from its preview. A cancelled template, mail or output dialog ends quietly;
 // another kind than the four ends after the catalogue. The row is neither moved nor changed;
 // a run-time error ends the job and is reported under "frmMDIMain.PrintAuftrag".
 void PrintAuftrag(qint32 nPrintType, ado::Recordset &SourceRecordSet);
