@@ -137,20 +137,14 @@ void BNNRecord::Learn(QByteArrayView bytes)
     // where its characters of UTF-8 outnumber its bytes that are none: judged by
     // the whole file, as the CSV reader judges it, so that one stray byte of a code page refuses
     // its line, never turns every other line into code page 850.
-    if (!m_learned) {
-        m_learned = true;
-        m_allUtf8 = true;
-    }
-    // Its decimals are learned as the line reads in UTF-8 where it is UTF-8, so that a price
-    // beside its "€" counts for its field.
-    const bool utf8 = platform::csv::readsAsUtf8(bytes);
-    m_allUtf8 = m_allUtf8 && utf8;
-    platform::csv::Utf8Count count = platform::csv::countUtf8(bytes);
-    count.characters += m_utf8Characters;
-    count.strays += m_utf8Strays;
-    m_utf8Characters = count.characters;
-    m_utf8Strays = count.strays;
-    m_utf8 = m_allUtf8 || count.mostlyUtf8();
+    m_learned = true;
+    // Its decimals are learned as the line reads in UTF-8 where it is UTF-8 (no byte of it
+    // outside a character), so that a price beside its "€" counts for its field.
+    const platform::csv::Utf8Count count = platform::csv::countUtf8(bytes);
+    m_utf8Characters += count.characters;
+    m_utf8Strays += count.strays;
+    m_utf8 = m_utf8Strays == 0 || platform::csv::Utf8Count{m_utf8Characters, m_utf8Strays}.mostlyUtf8();
+    const bool utf8 = count.strays == 0;
     const QString line = decoded(bytes, utf8);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
@@ -161,7 +155,7 @@ void BNNRecord::Learn(QByteArrayView bytes)
 
 QString BNNRecord::JudgedEncoding() const
 {
-    if (!m_learned || m_allUtf8)
+    if (!m_learned || m_utf8Strays == 0)
         return QString();
     return m_utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Codepage 850");
 }

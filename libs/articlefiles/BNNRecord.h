@@ -74,8 +74,7 @@ private:
     // characters of UTF-8 outnumber its bytes that are none (a line that is not
     // valid UTF-8 is then refused).
     bool m_learned = false;
-    bool m_allUtf8 = false;
-    qint64 m_utf8Characters = 0;
+    qint64 m_utf8Characters = 0;   // over the lines learned
     qint64 m_utf8Strays = 0;
     bool m_utf8 = false;
 };

@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -124,10 +123,7 @@ frmImport::frmImport(FileKind kind, StepMaker stepMaker, QWidget *parent)
         page2->addWidget(m_chkBrutto);
     }
     m_txtFehler = addFailureList(m_wizPane[2], page2);
-    m_lblKodierung = new QLabel(m_wizPane[2]);
-    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
-    m_lblKodierung->setVisible(false);
-    page2->addWidget(m_lblKodierung);
+    addEncodingLine(m_wizPane[2], page2);
     page2->addStretch();
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImport::mainWizard_NextClick);
@@ -493,10 +489,7 @@ void frmImport::mainWizard_FinishClick()
             m_txtFehler->setVisible(true);
         }
         // A file that could be read another way says how it was read.
-        if (!m_judgedEncoding.isEmpty()) {
-            m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(m_judgedEncoding));
-            m_lblKodierung->setVisible(true);
-        }
+        showEncoding(m_judgedEncoding);
     }
     m_busy = false;
     m_mainWizard->InProgress(false);

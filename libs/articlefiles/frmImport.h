@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
 namespace platform::ui {
@@ -89,8 +88,8 @@ private:
     platform::ui::CheckBox *m_chkBrutto = nullptr;
     QPlainTextEdit *m_txtFehler = nullptr;   // the records not imported, on the closing page
     std::vector<VyxDataConnector::RowFailure> m_skipped;   // records of the file the reading did not take
-    QString m_judgedEncoding;   // the encoding the reading judged the file to be in, if it judged
-    QLabel *m_lblKodierung = nullptr;   // names it on the closing page
+    QString m_judgedEncoding;   // the encoding the reading judged the file to be in, if it judged;
+                                // named on the closing page
     std::function<void(int)> m_runHook;
 };
 

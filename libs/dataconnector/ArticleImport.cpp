@@ -627,10 +627,11 @@ void ArticleWriter::importRow(const PreviewRow &row)
         return place >= 0 && place < row.cells.size() ? row.cells[place] : none;
     };
     // A field the file gives a value for: offered, fed by a column ("-" is none) and not blank.
-    // An empty cell is no value: an article keeps what it has, a new one takes the default.
-    auto blank = [&](int c) { return IsBlank(cell(c)); };
-    auto given = [&](int c) { return offered(c) && cell(c) != Dash && !blank(c); };
-    auto textGiven = [&](int c) { return offered(c) && !blank(c) && Trimmed(cell(c)) != Dash; };
+    // An empty cell (offered and blank) is no value: an article keeps what it has, a new one
+    // takes the default.
+    auto empty = [&](int c) { return offered(c) && IsBlank(cell(c)); };
+    auto given = [&](int c) { return offered(c) && cell(c) != Dash && !IsBlank(cell(c)); };
+    auto textGiven = [&](int c) { return given(c) && Trimmed(cell(c)) != Dash; };
     auto num = [&](int c) -> double {
         const QString &text = cell(c);
         const std::optional<double> v = Number(text);
@@ -650,7 +651,7 @@ void ArticleWriter::importRow(const PreviewRow &row)
     };
     // The same where the cell may give none ("-" or a blank cell), which keeps the default.
     auto truthOf = [&](int c) -> std::optional<bool> {
-        if (!given(c) || Trimmed(cell(c)).isEmpty())
+        if (!given(c))
             return std::nullopt;
         return truth(c);
     };
@@ -798,9 +799,13 @@ void ArticleWriter::importRow(const PreviewRow &row)
         // The cells the file leaves empty where it would write the field: the article keeps
         // its value, and the row is listed with them.
         QStringList kept;
-        auto write = [&](int c, bool wanted = true) {
-            if (wanted && offered(c) && cell(c) != Dash && blank(c) && !kept.contains(d->alias(c)))
+        auto keep = [&](int c) {
+            if (!kept.contains(d->alias(c)))
                 kept << d->alias(c);
+        };
+        auto write = [&](int c, bool wanted = true) {
+            if (wanted && empty(c))
+                keep(c);
             return wanted && given(c);
         };
         auto writeText = [&](int c) { return write(c) && textGiven(c); };
@@ -810,8 +815,8 @@ void ArticleWriter::importRow(const PreviewRow &row)
                 return;
             if (const std::optional<double> price = salePrice(c))
                 set(c, *price);
-            else if (!kept.contains(d->alias(c)))
-                kept << d->alias(c);
+            else
+                keep(c);
         };
         for (const int c : {Col::PLU, Col::WarenGruppe, Col::Bezeichnung, Col::LangText, Col::Zusatz1, Col::Zusatz2,
                             Col::Zusatz3}) {
@@ -937,12 +942,11 @@ void ArticleWriter::importRow(const PreviewRow &row)
         }
         if (linkId.isEmpty()) {
             // A new supplier row takes 0 for what the file leaves empty.
-            auto left = [&](int c) { return offered(c) && cell(c) != Dash && blank(c); };
-            if (left(Col::EKPreis)) {
+            if (empty(Col::EKPreis)) {
                 linkColumns << QStringLiteral("EKPreis");
                 linkValues.push_back(0.0);
             }
-            if (left(Col::LieferZeit)) {
+            if (empty(Col::LieferZeit)) {
                 linkColumns << QStringLiteral("LieferZeit");
                 linkValues.push_back(0);
             }

@@ -6,6 +6,7 @@
 #include <WizardPane.h>
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -30,6 +31,22 @@ QPlainTextEdit *ImportWizardDialog::addFailureList(QWidget *page, QVBoxLayout *l
     list->setVisible(false);
     layout->addWidget(list);
     return list;
+}
+
+void ImportWizardDialog::addEncodingLine(QWidget *page, QVBoxLayout *layout)
+{
+    m_lblKodierung = new QLabel(page);
+    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
+    m_lblKodierung->setVisible(false);
+    layout->addWidget(m_lblKodierung);
+}
+
+void ImportWizardDialog::showEncoding(const QString &encoding)
+{
+    if (encoding.isEmpty() || !m_lblKodierung)
+        return;
+    m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(encoding));
+    m_lblKodierung->setVisible(true);
 }
 
 void ImportWizardDialog::buildWizard(int count, VyxWizardControls::WizardPane **pages)

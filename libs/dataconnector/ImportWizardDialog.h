@@ -8,6 +8,7 @@
 
 #include <exception>
 
+class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
 namespace VyxWizardControls {
@@ -52,6 +53,12 @@ protected:
     // The list of the records not imported ("txtFehler") at the end of the closing page's
     // layout: read-only, hidden until an import has records to list.
     QPlainTextEdit *addFailureList(QWidget *page, QVBoxLayout *layout);
+    // The line under it that names the encoding a file was read in ("lblKodierung"), hidden until
+    // showEncoding names one.
+    void addEncodingLine(QWidget *page, QVBoxLayout *layout);
+    // Says on that line which encoding the file was read in, where it was judged from the text
+    // (the file could be read another way); nothing for an empty encoding.
+    void showEncoding(const QString &encoding);
     // The progress bar's value, repainted at most every 50 ms unless forced; no other window
     // event runs meanwhile.
     void showProgress(int value, bool force = false);
@@ -67,6 +74,7 @@ protected:
     VyxWizardControls::WizardCtl *m_mainWizard = nullptr;
     bool m_busy = false;   // a step runs: no way out
     QElapsedTimer m_repaint;
+    QLabel *m_lblKodierung = nullptr;
 };
 
 } // namespace VyxDataConnector

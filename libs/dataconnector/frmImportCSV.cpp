@@ -119,10 +119,7 @@ void frmImportCSV::buildForm(const QString &caption, const QString &page0Descrip
     m_page4Layout = new QVBoxLayout(m_wizPane[4]);
     m_page4Layout->setContentsMargins(ui::TwipsToPixelsX(2700), ui::TwipsToPixelsY(2400), ui::TwipsToPixelsX(300), 0);
     m_txtFehler = addFailureList(m_wizPane[4], m_page4Layout);
-    m_lblKodierung = new QLabel(m_wizPane[4]);
-    m_lblKodierung->setObjectName(QStringLiteral("lblKodierung"));
-    m_lblKodierung->setVisible(false);
-    m_page4Layout->addWidget(m_lblKodierung);
+    addEncodingLine(m_wizPane[4], m_page4Layout);
 
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::NextClick, this, &frmImportCSV::mainWizard_NextClick);
     connect(m_mainWizard, &VyxWizardControls::WizardCtl::PreviousClick, this, &frmImportCSV::mainWizard_PreviousClick);
@@ -556,10 +553,8 @@ void frmImportCSV::mainWizard_FinishClick()
                 m_txtFehler->setVisible(true);
             }
             // A file that could be read another way says how it was read.
-            if (m_source.encodingJudged) {
-                m_lblKodierung->setText(QStringLiteral("Die Datei wurde als %1 gelesen.").arg(m_source.encoding));
-                m_lblKodierung->setVisible(true);
-            }
+            if (m_source.encodingJudged)
+                showEncoding(m_source.encoding);
         }
     }
     m_busy = false;

@@ -92,8 +92,6 @@ protected:
     platform::ui::DataGrid *m_sevResult = nullptr;
     QVBoxLayout *m_page4Layout = nullptr;
     QPlainTextEdit *m_txtFehler = nullptr;
-    // The last page's line naming the encoding the file was read in, where it could be either.
-    QLabel *m_lblKodierung = nullptr;
     // What the run's writer shortened, emptied before each run; the writer notes into it.
     ShortenedTexts m_shortened;
     // The same for the new articles without a sale price and the rows whose empty cells left a

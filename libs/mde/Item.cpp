@@ -29,8 +29,6 @@ void AnzahlReader::Learn(const QString &text)
 {
     m_ofFile = true;
     m_file.learn(0, withoutTrailingSign(text.trimmed()));
-    const NumberColumn column = m_file[0];
-    m_learned = column.decimalComma() || column.decimalPoint();
 }
 
 std::optional<double> AnzahlReader::Read(const QString &text, QString *why, bool *tooLarge, QString *exact) const
@@ -44,7 +42,7 @@ std::optional<double> AnzahlReader::Read(const QString &text, QString *why, bool
         return 1.0;
     QString number = withoutTrailingSign(t);
     NumberReading r;
-    if (m_learned || m_ofFile) {
+    if (m_ofFile) {
         // A count of a file whose counts show no decimal sign and that may be grouping or
         // decimal ("1.000") is ambiguous, as in the article import.
         r = ReadNumber(number, m_file[0]);

@@ -72,8 +72,7 @@ public:
 
 private:
     VyxDataConnector::ImportValues::NumberColumns m_file{1};
-    bool m_learned = false;   // a count of the file showed its decimal sign
-    bool m_ofFile = false;    // the counts are a file's (Learn was called)
+    bool m_ofFile = false;   // the counts are a file's (Learn was called)
 };
 
 } // namespace VyxMDEDaten
