@@ -66,7 +66,7 @@ const DetailColumn DetailColumns[] = {
 // invoice paid at the register on the day it was paid.
 QString jornalCondition()
 {
-    const QString tag = QString::fromLatin1(VyxRegeln::ZahlungsTagSql);
+    const QString tag = QString::fromStdString(VyxRegeln::ZahlungsTagSql());
     return QStringLiteral(" WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE'))) "
                           "AND (%1 >= ?) AND (%1 < ?);")
         .arg(tag);
