@@ -19,6 +19,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -83,7 +84,12 @@ void LoadZeitraum(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &reco
     const QString form = QStringLiteral("dd.MM.yyyy");
     const QDate ersterTag = QDate::fromString(von, form);
     const QDate nachLetztemTag = QDate::fromString(bis, form).addDays(1);
-    liste.Load(recordset, condition, {ado::Variant(ersterTag), ado::Variant(nachLetztemTag)}, cursorType, lockType);
+    ado::ParameterList params;
+    for (qsizetype pair = std::max<qsizetype>(condition.count(u'?') / 2, 1); pair > 0; --pair) {
+        params.push_back(ado::Variant(ersterTag));
+        params.push_back(ado::Variant(nachLetztemTag));
+    }
+    liste.Load(recordset, condition, params, cursorType, lockType);
 }
 
 void MonatBisHeute(QString &von, QString &bis)

@@ -45,8 +45,8 @@ void Build(platform::ui::CommandBar *bar, std::span<const platform::ui::CommandT
 void UpdateOutputTools(platform::ui::CommandBar *bar, bool rows);
 
 // Titles the list's grid "<title> - Zeitraum <von> bis <bis>" and loads the rows of the whole
-// days von to bis (both "dd.mm.yyyy"): the condition's two "?" take the first day and the day
-// after the last. Throws platform::Error; the window reports it under its own name.
+// days von to bis (both "dd.mm.yyyy"): each pair of "?" in the condition takes the first day
+// and the day after the last. Throws platform::Error; the window reports it under its own name.
 void LoadZeitraum(ListenGrid &liste, const std::shared_ptr<ado::Recordset> &recordset, const QString &title,
                   const QString &von, const QString &bis, const QString &condition, int cursorType, int lockType);
 

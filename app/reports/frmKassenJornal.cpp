@@ -63,12 +63,14 @@ const DetailColumn DetailColumns[] = {
 };
 
 // Register receipts whatever the payment, invoices paid in cash or by card, in whole days: an
-// invoice paid at the register on the day it was paid.
+// invoice paid at the register on the day it was paid. A receipt's day is its Datum, compared
+// as the column itself so that the index on type and date finds a day among years of receipts;
+// the period's bounds are given for each of the two pairs of "?".
 QString jornalCondition()
 {
-    const QString tag = QString::fromLatin1(VyxRegeln::ZahlungsTagSql);
-    return QStringLiteral(" WHERE ((BelegTyp='BN') OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE'))) "
-                          "AND (%1 >= ?) AND (%1 < ?);")
+    const QString tag = QString::fromStdString(VyxRegeln::ZahlungsTagSql());
+    return QStringLiteral(" WHERE ((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='RG' AND "
+                          "(ZahlArt='BAR' OR ZahlArt='KARTE') AND %1 >= ? AND %1 < ?));")
         .arg(tag);
 }
 

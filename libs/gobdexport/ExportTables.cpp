@@ -95,8 +95,8 @@ struct DocumentRules
 
     DocumentRules()
     {
-        const std::string head = VyxRegeln::ZahlungsTagSql;
-        const std::string line = VyxRegeln::ZahlungsTagSqlZeile;
+        const std::string head = VyxRegeln::ZahlungsTagSql();
+        const std::string line = VyxRegeln::ZahlungsTagSqlZeile();
         const std::string inPeriod =
             "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
             "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
@@ -104,8 +104,8 @@ struct DocumentRules
         heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
         heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
         heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
-        lines[0] = lineRows("RG", VyxRegeln::ZahlungsTagSqlZeile, true);
-        lines[1] = lineRows("GS", VyxRegeln::ZahlungsTagSqlZeile, true);
+        lines[0] = lineRows("RG", line.c_str(), true);
+        lines[1] = lineRows("GS", line.c_str(), true);
         // A register receipt is never changed after it was booked: its lines by its day.
         lines[2] = lineRows("BN", "tbBuchung.Datum", false);
     }
