@@ -16,8 +16,6 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 #include <functional>
 #include <utility>
 #include <cstring>
@@ -194,8 +192,9 @@ bool isInUse(const QString &databasePath)
         return detail::lockFileInUse(path);
     // A holder takes the database file before it notes itself in the lock file: a moment for
     // its name, which the caller's message gives.
-    for (int tries = 0; tries < 20 && detail::lockFileHolders(path).isEmpty(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int tries = 0;
+    while (detail::waitedForName(path, tries)) {
+    }
     return true;
 }
 

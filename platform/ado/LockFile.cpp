@@ -234,18 +234,6 @@ Taken takeLockFile(const QByteArray &path, Opened &opened, bool create = true,
     return Taken::Failed;
 }
 
-// A lock file held by a lock that names nobody yet: a holder about to note itself, or another
-// program's look whether it is in use (isInUse), which lets go at once. True, after a moment,
-// while it is worth trying again (a few times; tries counts them).
-bool waitedForName(const QString &databasePath, int &tries)
-{
-    if (tries >= 20 || !lockFileHolders(databasePath).isEmpty())
-        return false;
-    ++tries;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return true;
-}
-
 // The note of a holder that has the lock file alone, in place of what an earlier one left.
 void noteSoleHolder(const Opened &opened)
 {
@@ -267,6 +255,15 @@ QString locksStayLocal(const QByteArray &path)
 }
 
 } // namespace
+
+bool waitedForName(const QString &databasePath, int &tries)
+{
+    if (tries >= 20 || !lockFileHolders(databasePath).isEmpty())
+        return false;
+    ++tries;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
 
 QString lockFileFor(const QString &databasePath)
 {

@@ -69,5 +69,9 @@ bool lockFileInUse(const QString &databasePath);
 // ", " (twenty at most, then " und weitere"; only the first 64 KB are read, more than any lock
 // file of ours holds); empty when it names none (or there is none, or it is no plain file).
 QString lockFileHolders(const QString &databasePath);
+// A lock file held by a lock that names nobody yet: a holder about to note itself, or another
+// program's look whether it is in use (isInUse), which lets go at once. True, after a moment,
+// while it is worth trying again (a few times; tries counts them).
+bool waitedForName(const QString &databasePath, int &tries);
 
 } // namespace ado::detail
