@@ -366,27 +366,27 @@ void RksvDEPAT::setKassenID(const QString &kassenID)
 
 void RksvDEPAT::setSteuerSatz_Null(double rate)
 {
-    m_rates[Null] = rate;
+    m_rates[DEPSatz::Null] = rate;
 }
 
 void RksvDEPAT::setSteuerSatz_Normal(double rate)
 {
-    m_rates[Normal] = rate;
+    m_rates[DEPSatz::Normal] = rate;
 }
 
 void RksvDEPAT::setSteuerSatz_Ermaessigt1(double rate)
 {
-    m_rates[Ermaessigt1] = rate;
+    m_rates[DEPSatz::Ermaessigt1] = rate;
 }
 
 void RksvDEPAT::setSteuerSatz_Ermaessigt2(double rate)
 {
-    m_rates[Ermaessigt2] = rate;
+    m_rates[DEPSatz::Ermaessigt2] = rate;
 }
 
 void RksvDEPAT::setSteuerSatz_Besonders(double rate)
 {
-    m_rates[Besonders] = rate;
+    m_rates[DEPSatz::Besonders] = rate;
 }
 
 namespace {
@@ -595,14 +595,8 @@ QString RksvDEPAT::readBooking(ado::Connection &main, qint32 BuchungID, bool bSt
     record->BuchungID = BuchungID;
     record->BelegTyp = QStringLiteral("BB");
     record->KassenID = m_kassenId;
-    std::array<double, DEPSatz::SlotCount> rates{};
-    rates[DEPSatz::Null] = m_rates[Null];
-    rates[DEPSatz::Normal] = m_rates[Normal];
-    rates[DEPSatz::Ermaessigt1] = m_rates[Ermaessigt1];
-    rates[DEPSatz::Ermaessigt2] = m_rates[Ermaessigt2];
-    rates[DEPSatz::Besonders] = m_rates[Besonders];
     for (const auto &[rate, sum] : byRate) {
-        const std::optional<DEPSatz::Slot> slot = SlotOfRate(rate, rates);
+        const std::optional<DEPSatz::Slot> slot = SlotOfRate(rate, m_rates);
         if (!slot)
             return QStringLiteral("Der Steuersatz %1 % ist keinem RKSV-Steuersatz zugeordnet.")
                        .arg(GermanFormat::CStr(rate / 100.0))

@@ -6,6 +6,7 @@
 
 #include <SignatureUnit.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -51,11 +52,11 @@ public:
     void setSteuerSatz_Ermaessigt1(double rate) override;
     void setSteuerSatz_Ermaessigt2(double rate) override;
     void setSteuerSatz_Besonders(double rate) override;
-    double SteuerSatz_Null() const { return m_rates[Null]; }
-    double SteuerSatz_Normal() const { return m_rates[Normal]; }
-    double SteuerSatz_Ermaessigt1() const { return m_rates[Ermaessigt1]; }
-    double SteuerSatz_Ermaessigt2() const { return m_rates[Ermaessigt2]; }
-    double SteuerSatz_Besonders() const { return m_rates[Besonders]; }
+    double SteuerSatz_Null() const { return m_rates[DEPSatz::Null]; }
+    double SteuerSatz_Normal() const { return m_rates[DEPSatz::Normal]; }
+    double SteuerSatz_Ermaessigt1() const { return m_rates[DEPSatz::Ermaessigt1]; }
+    double SteuerSatz_Ermaessigt2() const { return m_rates[DEPSatz::Ermaessigt2]; }
+    double SteuerSatz_Besonders() const { return m_rates[DEPSatz::Besonders]; }
     void OpenDEP() override;
     bool DEPIsOpen() const override;
     bool StartBelegExist() const override;
@@ -140,8 +141,6 @@ protected:
     virtual bool RegisterHasRecord() const;
 
 private:
-    enum Slot { Null, Normal, Ermaessigt1, Ermaessigt2, Besonders, SlotCount };
-
     // Signs satz (number, chain and counter set by the caller): the JWS, or the failure
     // marker when the unit gives no signature that verifies; reason tells why.
     QString sign(const DEPSatz &satz, const QString &umsatzFeld, const QString &chain, QString *reason);
@@ -177,7 +176,8 @@ private:
     QString m_aesKey;
     QString m_certificateSerial;
     QString m_kassenId;
-    double m_rates[SlotCount] = {};
+    // The register's rate of each slot its records sign amounts in.
+    std::array<double, DEPSatz::SlotCount> m_rates{};
     bool m_sqlServerActive = false;
     bool m_active = false;
     std::unique_ptr<DEPAblage> m_ablage;

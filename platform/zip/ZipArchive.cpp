@@ -130,7 +130,7 @@ ZipStatus openFailure(int errorCode, const QString &archivePath, int otherwise)
     zip_error_t error;
     zip_error_init_with_code(&error, errorCode);
     const int code = errorCode == ZIP_ER_NOZIP || errorCode == ZIP_ER_INCONS
-                             || (errorCode == ZIP_ER_ENCRNOTSUPP && codeForLibzipError(errorCode) == ZipErrorDamaged)
+                             || (errorCode == ZIP_ER_ENCRNOTSUPP && encryptionAvailable())
                          ? ZipErrorDamaged
                          : otherwise;
     const ZipStatus status = fail(code, messageFor(code, archivePath, libzipText(&error)));
