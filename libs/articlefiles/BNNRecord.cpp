@@ -199,18 +199,25 @@ articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const
             VyxDataConnector::ImportValues::NotANumber(r, fields[f].toString(), QString::fromUtf8(alias)));
     };
     // Quantities with two decimals; an empty field gives an empty cell (no value: an article
-    // keeps its own, a new one takes 1).
+    // keeps its own, a new one takes 1). A quantity of 0 or below refuses the record.
     QString quantities[2];
     for (const auto &[f, alias, out] : {std::tuple{25, "Menge", &quantities[0]}, {23, "VE Menge", &quantities[1]}}) {
         const NumberReading r = read(f);
+        if (r.isNumber() && !(r.value > 0))
+            return LineResult::refused(VyxDataConnector::ImportValues::NotAboveZero(
+                fields[f].toString(), QStringLiteral("%1, Feld %2").arg(QString::fromUtf8(alias)).arg(f)));
         if (r.isNumber())
             *out = GermanFormat::Format(r.value, u"0.00");
         else if (r.result != NumberReading::Result::Empty)
             return refused(r, f, alias);
     }
-    // The purchase price; an empty field gives an empty cell, as a quantity's does.
+    // The purchase price; an empty field gives an empty cell, as a quantity's does. A price below
+    // 0 refuses the record.
     QString ek;
     const NumberReading ekReading = read(38);
+    if (ekReading.isNumber() && ekReading.value < 0)
+        return LineResult::refused(
+            VyxDataConnector::ImportValues::BelowZero(fields[38].toString(), QStringLiteral("EK Preis, Feld 38")));
     if (ekReading.isNumber())
         ek = GermanFormat::Format(ekReading.value, u"0.00");
     else if (ekReading.result != NumberReading::Result::Empty)

@@ -140,10 +140,18 @@ void ImportArtikel::importRow(const PreviewRow &row)
     // article keeps what it has, a new one takes the default. A sale price that rounds to
     // nothing at cents is none as well.
     auto given = [&](const char *key) { return !IsBlank(cell(key)); };
+    // A quantity of 0 or below and a purchase price below 0 refuse the row, as a sale price
+    // below 0 does.
+    auto quantity = [&](const char *key) {
+        const double v = number(key);
+        if (!(v > 0))
+            throw RowRefused(NotAboveZero(cell(key), QString::fromLatin1(key)));
+        return v;
+    };
     const bool mengeGiven = given("Menge");
-    const double menge = mengeGiven ? number("Menge") : 1.0;
+    const double menge = mengeGiven ? quantity("Menge") : 1.0;
     const bool veMengeGiven = given("VEMenge");
-    const double veMenge = veMengeGiven ? number("VEMenge") : 1.0;
+    const double veMenge = veMengeGiven ? quantity("VEMenge") : 1.0;
     const double steuerSatz = number("SteuerSatz");
     const Currency vk = given("VKPreis") ? money("VKPreis") : Currency();
     if (vk < Currency())
@@ -151,6 +159,8 @@ void ImportArtikel::importRow(const PreviewRow &row)
     const bool vkGiven = vk.roundedTo(2, RoundingMode::HalfAwayFromZero) != Currency();
     const bool ekGiven = given("EKPreis");
     const Currency fileEk = ekGiven ? money("EKPreis") : Currency();
+    if (fileEk < Currency())
+        throw RowRefused(BelowZero(cell("EKPreis"), QStringLiteral("EKPreis")));
     const bool toNet = bnn || o.brutto;
     const double vk1 = toNet ? vk.toDouble() / (1.0 + steuerSatz / 100.0) : vk.toDouble();
 
@@ -243,7 +253,8 @@ void ImportArtikel::importRow(const PreviewRow &row)
         if (id.isEmpty()) {
             db.Execute(QStringLiteral("INSERT INTO tbArtikelLieferanten (LieferantNr, EAN, LieferZeit, BestellNr, "
                                       "EKPreis) VALUES (?, ?, 2, ?, ?);"),
-                       {*o.lieferantNr, ean, bestellNr, fileEk.toDouble()});
+                       {*o.lieferantNr, ean, bestellNr,
+                        ekGiven ? ado::Variant(fileEk.toDouble()) : ado::Variant::null()});
         } else if (ekGiven) {
             db.Execute(QStringLiteral("UPDATE tbArtikelLieferanten SET BestellNr=?, EKPreis=? WHERE ID=?;"),
                        {bestellNr, fileEk.toDouble(), id});

@@ -941,11 +941,8 @@ void ArticleWriter::importRow(const PreviewRow &row)
             linkValues.push_back(qint32(std::nearbyint(days)));
         }
         if (linkId.isEmpty()) {
-            // A new supplier row takes 0 for what the file leaves empty.
-            if (empty(Col::EKPreis)) {
-                linkColumns << QStringLiteral("EKPreis");
-                linkValues.push_back(0.0);
-            }
+            // A new supplier row takes 0 for a delivery time the file leaves empty; a purchase
+            // price it leaves empty is none (Null), which the article's average passes over.
             if (empty(Col::LieferZeit)) {
                 linkColumns << QStringLiteral("LieferZeit");
                 linkValues.push_back(0);

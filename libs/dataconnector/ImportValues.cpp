@@ -609,11 +609,21 @@ QString TooLarge(const QString &value, const QString &alias)
     return QStringLiteral("'%1' ist zu groß (%2)").arg(value, alias);
 }
 
+QString BelowZero(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist kleiner als 0 (%2)").arg(value, alias);
+}
+
 QString NegativePrice(const QString &value, const QString &alias)
 {
-    return QStringLiteral("'%1' ist kleiner als 0 (%2): ein Verkaufspreis ist nie negativ, Leergut wird mit "
-                          "positivem Preis als negative Buchung angelegt")
-        .arg(value, alias);
+    return BelowZero(value, alias) +
+           QStringLiteral(": ein Verkaufspreis ist nie negativ, Leergut wird mit positivem Preis als negative "
+                          "Buchung angelegt");
+}
+
+QString NotAboveZero(const QString &value, const QString &alias)
+{
+    return QStringLiteral("'%1' ist nicht größer als 0 (%2)").arg(value, alias);
 }
 
 } // namespace VyxDataConnector::ImportValues

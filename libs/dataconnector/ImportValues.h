@@ -176,5 +176,10 @@ VYXDATACONNECTOR_EXPORT QString TooLarge(const QString &value, const QString &al
 // the sale, and an article that pays money out (empties, a deposit refund) is one booked
 // negatively with a price above 0. "'<value>' ist kleiner als 0 (<alias>): ..."
 VYXDATACONNECTOR_EXPORT QString NegativePrice(const QString &value, const QString &alias);
+// Why a purchase price below 0 is refused: "'<value>' ist kleiner als 0 (<alias>)".
+VYXDATACONNECTOR_EXPORT QString BelowZero(const QString &value, const QString &alias);
+// Why a quantity of 0 or below is refused (a pack holds something): "'<value>' ist nicht
+// größer als 0 (<alias>)".
+VYXDATACONNECTOR_EXPORT QString NotAboveZero(const QString &value, const QString &alias);
 
 } // namespace VyxDataConnector::ImportValues

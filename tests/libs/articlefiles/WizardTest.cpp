@@ -416,6 +416,48 @@ TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
                              "4100000000059|1.5|1.0|8.1|12.9\n4100000000066|2.25|6.0|1.99|3.49"));
 }
 
+// A BNN list that writes a purchase price below 0 or a quantity of 0 or below: each such record
+// is refused with its line and field, as one with a sale price below 0 is, and only the sound
+// record is stored. A supplier's record without a purchase price gives its new supplier row
+// none, and the article keeps the price its other supplier gave.
+TEST_F(WizardTest, APurchasePriceBelowZeroAndNoQuantityAreRefusedWithTheirField)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (3, 'Alpha'), (4, 'Beta');"));
+    auto line = [](const char *ean, const char *ve, const char *menge, const char *ek) {
+        return bnnRecord({{1, "H-77"}, {5, ean}, {7, "Oliven\x94l"}, {23, ve}, {24, "St"}, {25, menge}, {34, "1"},
+                          {36, "9,99"}, {38, ek}});
+    };
+    auto run = [&](int supplier, const QList<QByteArray> &lines) {
+        Run r = open(FileKind::BNN);
+        frmImport &form = *r.form;
+        control<platform::ui::CheckBox>(form, "chkLieferantUpdate")->click();
+        control<platform::ui::CaptionEdit>(form, "sevLieferant")->setValue(supplier);
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(file(QStringLiteral("oel.bnn"), lines));
+        next(form);
+        next(form);
+        form.mainWizard_FinishClick();
+        return control<QPlainTextEdit>(form, "txtFehler")->toPlainText();
+    };
+    EXPECT_EQ(run(3, {line("4271849000186", "6", "1", "5,20"), line("4271849000193", "6", "1", "-1,00"),
+                      line("4271849000209", "6", "1", "1,00-"), line("4271849000216", "6", "1", "12-"),
+                      line("4271849000223", "6", "1", "-0,01"), line("4271849000230", "0", "1", "1,00"),
+                      line("4271849000247", "6", "-1", "1,00"), line("4271849000254", "-1", "1", "1,00")}),
+              QString::fromUtf8("Zeile 2: '-1,00' ist kleiner als 0 (EK Preis, Feld 38)\n"
+                                "Zeile 3: '1,00-' ist kleiner als 0 (EK Preis, Feld 38)\n"
+                                "Zeile 4: '12-' ist kleiner als 0 (EK Preis, Feld 38)\n"
+                                "Zeile 5: '-0,01' ist kleiner als 0 (EK Preis, Feld 38)\n"
+                                "Zeile 6: '0' ist nicht größer als 0 (VE Menge, Feld 23)\n"
+                                "Zeile 7: '-1' ist nicht größer als 0 (Menge, Feld 25)\n"
+                                "Zeile 8: '-1' ist nicht größer als 0 (VE Menge, Feld 23)"));
+    EXPECT_EQ(run(4, {line("4271849000186", "6", "1", "")}),
+              QString::fromUtf8("Zeile 1: ohne Wert in der Datei, der gespeicherte Wert bleibt: EKPreis"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Menge, VEMenge, EKPreis FROM tbArtikel;")),
+              QStringList{"4271849000186|1.0|6.0|5.2"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT LieferantNr, BestellNr, EKPreis FROM tbArtikelLieferanten ORDER BY LieferantNr;")),
+              (QStringList{"3|H-77|5.2", "4|H-77|"}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll;")), QStringList{"0.0|5.2"});
+}
+
 // A BNN file written in UTF-8 is read as UTF-8 (a byte-order mark before the heading too); a
 // file with a byte that is no UTF-8 stays code page 850 throughout, as the format says.
 TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)

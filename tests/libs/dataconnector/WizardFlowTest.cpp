@@ -443,6 +443,37 @@ TEST_F(WizardFlowTest, TheWizardSelectsANewSupplier)
     EXPECT_EQ(wizard.options().lieferantNr, 3);
 }
 
+// A supplier's list that leaves the purchase price empty gives no price: the new supplier row
+// has none, the article keeps the purchase price of its other supplier, no price change is
+// protocolled, and the last page lists the price as kept, which is what was stored.
+TEST_F(WizardFlowTest, ASupplierListWithoutPurchasePriceChangesNoStoredPrice)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbLieferanten (LieferantNr, Firma) VALUES (3, 'Alpha'), (4, 'Beta');"));
+    std::shared_ptr<CImport> object = importObject();
+    const std::pair<int, QStringList> lists[] = {
+        {3, {"EAN;Bezeichnung;BestellNr;EKPreis;VKPreis1", QString::fromUtf8("4271849000186;Olivenöl extra vergine;A-12;5,20;9,99")}},
+        {4, {"EAN;Bezeichnung;BestellNr;EKPreis;VKPreis1", QString::fromUtf8("4271849000186;Olivenöl extra vergine;H-77;;")}},
+    };
+    QString closing;
+    QString failures;
+    for (const auto &[supplier, lines] : lists) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        vyxtest::control<platform::ui::CheckBox>(&wizard, QStringLiteral("chkLieferantUpdate"))->click();
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, QStringLiteral("sevLieferant"))->setValue(supplier);
+        toPreview(wizard, csv(QStringLiteral("oel.csv"), lines));
+        next(wizard);
+        std::tie(closing, failures) = finish(wizard);
+    }
+    EXPECT_EQ(failures, QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: EK Preis, "
+                                          "VK Preis 1"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT LieferantNr, BestellNr, EKPreis FROM tbArtikelLieferanten ORDER BY LieferantNr;")),
+              (QStringList{"3|A-12|5.2", "4|H-77|"}));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EKPreis, VKPreis1 FROM tbArtikel;")), QStringList{"5.2|9.99"});
+    EXPECT_EQ(shell(QStringLiteral("SELECT EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll ORDER BY ID;")),
+              QStringList{"0.0|5.2"});
+}
+
 // A record whose key an earlier record of the file used is listed and not imported: the stored
 // article keeps the first record's values, an article there before is updated by its first
 // record alone, and the closing text counts the repeats as not imported.
