@@ -93,9 +93,9 @@ bool isRecord(const QString &line)
     return values > 1 || (values == 1 && only != u"99");
 }
 
-// A line with its quotes and apostrophes removed, as UTF-8 (without a byte-order mark) or in
-// code page 850.
-QString decoded(QByteArrayView bytes, bool utf8)
+// A line with its quotes and apostrophes removed, in the encoding (UTF-8 without its
+// byte-order mark); valid is cleared where a byte is no text in it.
+QString decoded(QByteArrayView bytes, platform::csv::Encoding encoding, bool *valid = nullptr)
 {
     QByteArray kept;
     kept.reserve(bytes.size());
@@ -103,10 +103,8 @@ QString decoded(QByteArrayView bytes, bool utf8)
         if (c != '"' && c != '\'')
             kept.append(c);
     }
-    if (!utf8)
-        return mdlType::OemToAnsi(kept);
-    QString text = QString::fromUtf8(kept);
-    if (text.startsWith(QChar(0xFEFF)))
+    QString text = platform::csv::Decode(kept, encoding, valid);
+    if (encoding == platform::csv::Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
 }
@@ -133,19 +131,13 @@ QString BNNRecord::DefaultGroupFile()
 
 void BNNRecord::Learn(QByteArrayView bytes)
 {
-    // The file is UTF-8 when every line is (a line end never falls inside a character), or
-    // where its characters of UTF-8 outnumber its bytes that are none: judged by
-    // the whole file, as the CSV reader judges it, so that one stray byte of a code page refuses
-    // its line, never turns every other line into code page 850.
-    m_learned = true;
-    // Its decimals are learned as the line reads in UTF-8 where it is UTF-8 (no byte of it
-    // outside a character), so that a price beside its "€" counts for its field.
-    const platform::csv::Utf8Count count = platform::csv::countUtf8(bytes);
-    m_utf8Characters += count.characters;
-    m_utf8Strays += count.strays;
-    m_utf8 = m_utf8Strays == 0 || platform::csv::Utf8Count{m_utf8Characters, m_utf8Strays}.mostlyUtf8();
-    const bool utf8 = count.strays == 0;
-    const QString line = decoded(bytes, utf8);
+    // The file's encoding is judged by all its lines, as the CSV reader judges a file (a line end
+    // never falls inside a character of UTF-8).
+    m_judge.learnLine(bytes);
+    // Its decimals are learned as the line reads in UTF-8 where it is UTF-8, so that a price
+    // beside its "€" counts for its field; the numbers of other lines are ASCII in every code page.
+    const QString line = decoded(bytes, bytes.isValidUtf8() ? platform::csv::Encoding::Utf8
+                                                            : platform::csv::Encoding::Windows1252);
     Fields fields;
     if (!split(line, fields) || (fields.size() != 70 && fields.size() != 71))
         return;
@@ -155,16 +147,18 @@ void BNNRecord::Learn(QByteArrayView bytes)
 
 QString BNNRecord::JudgedEncoding() const
 {
-    if (!m_learned || m_utf8Strays == 0)
-        return QString();
-    return m_utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Codepage 850");
+    return m_judge.judged() ? platform::csv::EncodingName(m_judge.encoding()) : QString();
 }
 
 articlefiles::LineResult BNNRecord::Record(QByteArrayView bytes) const
 {
-    if (m_utf8 && !platform::csv::readsAsUtf8(bytes))
-        return articlefiles::LineResult::refused(platform::csv::EncodingRefused(QStringLiteral("UTF-8")));
-    return ParseLine(decoded(bytes, m_utf8));
+    const platform::csv::Encoding encoding = m_judge.lineEncoding(bytes);
+    bool valid = true;
+    const QString line = decoded(bytes, encoding, &valid);
+    if (!valid)
+        return articlefiles::LineResult::refused(
+            platform::csv::EncodingRefused(platform::csv::EncodingName(encoding)));
+    return ParseLine(line);
 }
 
 articlefiles::LineResult BNNRecord::ParseLine(const QString &line) const

@@ -2,6 +2,7 @@
 
 #include "vyxbnn_export.h"
 
+#include <EncodingJudge.h>
 #include <ImportValues.h>
 #include <ReadFile.h>
 
@@ -17,8 +18,10 @@ namespace VyxUtils { class CSystem; }
 namespace VyxBNN {
 
 // The record step of BNN article files: ";"-separated records of 69 or 70 fields in code page 850,
-// one article each, made into the 12 cells of the preview row. A file whose lines (all of them
-// learned) are UTF-8, judged as the CSV reader judges a file, is read as UTF-8. Rates of the VAT
+// one article each, made into the 12 cells of the preview row. The file's encoding is judged from
+// all its lines as the CSV reader judges a file (platform::csv::EncodingJudge): code page 850
+// where Windows-1252 reads alike, else UTF-8, Windows-1252 or ISO-8859-15 where the file reads so;
+// a line that is no text in it is refused. Rates of the VAT
 // codes: "1" the reduced, "2" the full rate (of the host's colour object), "3" the agricultural
 // rate of the wizard's rate box. Suppliers write their decimals with a comma or a point, some of
 // both in one file: the quantities and prices are read by the import files' one number reader,
@@ -43,8 +46,9 @@ public:
     // Learns how one file line writes the decimals of its numbers; every line of the file is
     // learned before the first is read.
     void Learn(QByteArrayView bytes);
-    // The encoding the learned lines are read in ("UTF-8", "Codepage 850") where it was judged:
-    // some line outside ASCII is not valid UTF-8. Empty where every line is valid UTF-8.
+    // The encoding the learned lines are read in ("UTF-8", "Codepage 850", "Windows-1252",
+    // "ISO-8859-15") where it was judged: some line outside ASCII is not valid UTF-8. Empty
+    // where every line is valid UTF-8.
     QString JudgedEncoding() const;
     // One file line: quotes and apostrophes removed, decoded, parsed.
     articlefiles::LineResult Record(QByteArrayView bytes) const;
@@ -70,13 +74,8 @@ private:
     QString m_groupFile;
     bool m_groupFileExists = false;
     std::shared_ptr<VyxUtils::CSystem> m_sys;
-    // Whether the file is read as UTF-8: its lines learned are all valid UTF-8, or its
-    // characters of UTF-8 outnumber its bytes that are none (a line that is not
-    // valid UTF-8 is then refused).
-    bool m_learned = false;
-    qint64 m_utf8Characters = 0;   // over the lines learned
-    qint64 m_utf8Strays = 0;
-    bool m_utf8 = false;
+    // The encoding of the file, from the lines learned.
+    platform::csv::EncodingJudge m_judge{platform::csv::Encoding::Cp850};
 };
 
 } // namespace VyxBNN

@@ -4,23 +4,6 @@
 
 namespace articlefiles {
 
-void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView)> &each)
-{
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        each(bytes.sliced(start, i - start));
-        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        each(bytes.sliced(start));
-}
-
 ReadFileOutcome ReadFile(const QString &path, const LineParse &recordStep, const std::function<void(int)> &start,
                          const std::function<void(int)> &progress, const LineLearn &learn)
 {

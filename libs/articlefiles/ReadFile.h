@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CsvReader.h>
 #include <ImportData.h>
 
 #include <QByteArrayView>
@@ -79,6 +80,6 @@ ReadFileOutcome ReadFile(const QString &path, const LineParse &recordStep,
                          const std::function<void(int line)> &progress = {}, const LineLearn &learn = {});
 
 // The lines of a file's bytes, without their ends; a last line end adds no empty line.
-void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView line)> &each);
+using platform::csv::ForEachLine;
 
 } // namespace articlefiles

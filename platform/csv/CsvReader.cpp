@@ -1,7 +1,5 @@
 #include "CsvReader.h"
 
-#include <Cp850.h>
-#include <Windows1252.h>
 
 #include <QByteArrayView>
 #include <QFile>
@@ -18,14 +16,6 @@
 namespace platform::csv {
 
 namespace {
-
-enum class Source { Utf8, Windows1252, Cp850, Latin9 };
-
-// The five bytes Windows-1252 leaves undefined.
-bool undefinedIn1252(unsigned char b)
-{
-    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
 
 // Whether text without a byte-order mark is UTF-16: a file of Latin letters in UTF-16 has a zero
 // byte beside nearly every letter, on the same side, where 8-bit text and UTF-8 have none. The
@@ -75,173 +65,60 @@ QByteArray fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
     return utf8;
 }
 
-// Whether text that is not valid UTF-8 throughout is UTF-8 all the same: the bytes outside
-// ASCII that form characters of UTF-8 outnumber those that form none (a tie is the code page).
-// A file of a code page writes its letters in one byte each, and a pair of them that happens to
-// be UTF-8 ("ß“") is outweighed by the rest of its letters; a UTF-8 file with a stray byte of a
-// code page stays UTF-8 (that byte's line is refused, never the whole file read in the code
-// page).
-bool mostlyUtf8(QByteArrayView bytes)
+// The lines of an 8-bit file that are read as UTF-8 (EncodingJudge::lineEncoding), by number
+// from 1 in ascending order; none in a UTF-8 file.
+std::vector<int> utf8Lines(const QByteArray &bytes, const EncodingJudge &judge)
 {
-    return countUtf8(bytes).mostlyUtf8();
+    std::vector<int> lines;
+    if (judge.encoding() == Encoding::Utf8)
+        return lines;
+    int number = 0;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        ++number;
+        if (judge.lineEncoding(line) == Encoding::Utf8)
+            lines.push_back(number);
+    });
+    return lines;
 }
 
 // The bytes the parser reads: UTF-8 text, or the file's own 8-bit bytes, which are decoded field
 // by field (the separator, the quote and the line ends are the same bytes in all of them).
-QByteArray parserText(const QByteArray &bytes, QString &encoding, Source &source, bool *judged = nullptr)
+// lines gets the lines of an 8-bit file that are read as UTF-8.
+QByteArray parserText(const QByteArray &bytes, QString &encoding, Encoding &source, std::vector<int> &lines,
+                      bool *judged = nullptr)
 {
-    source = Source::Utf8;
-    // Judged: the file could be read another way (no mark, and not UTF-8 throughout, nor ASCII).
+    source = Encoding::Utf8;
     if (judged)
-        *judged = true;
+        *judged = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = QStringLiteral("UTF-8");
-        if (judged)
-            *judged = false;
         return bytes.mid(3);
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         encoding = QStringLiteral("UTF-16");
-        if (judged)
-            *judged = false;
         const bool little = bytes.startsWith("\xFF\xFE");
         return fromUtf16(QByteArrayView(bytes).sliced(2), little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     }
     if (const std::optional<QStringDecoder::Encoding> utf16 = utf16WithoutMark(bytes)) {
+        // Judged: the file could be read another way.
+        if (judged)
+            *judged = true;
         encoding = QStringLiteral("UTF-16");
         return fromUtf16(bytes, *utf16);
     }
-    if (readsAsUtf8(bytes)) {
-        encoding = QStringLiteral("UTF-8");
-        if (judged)
-            *judged = false;
-        return bytes;
-    }
-    if (mostlyUtf8(bytes)) {
+    if (bytes.isValidUtf8()) {
         encoding = QStringLiteral("UTF-8");
         return bytes;
     }
-    if (readsAsCp850(bytes)) {
-        encoding = QStringLiteral("Codepage 850");
-        source = Source::Cp850;
-        return bytes;
-    }
-    if (readsAsLatin9(bytes)) {
-        encoding = QStringLiteral("ISO-8859-15");
-        source = Source::Latin9;
-        return bytes;
-    }
-    encoding = QStringLiteral("Windows-1252");
-    source = Source::Windows1252;
+    EncodingJudge judge;
+    judge.learnText(bytes);
+    source = judge.encoding();
+    encoding = EncodingName(source);
+    if (judged)
+        *judged = judge.judged();
+    lines = utf8Lines(bytes, judge);
     return bytes;
 }
-
-// How much a character tells of text: a letter 1, a sign or a box-drawing character nothing.
-// Every letter counts alike: a German letter weighed more would let code page 850's "ß" and "Ü"
-// outweigh the "á" and "š" of a Windows-1252 list of wines ("Málaga", "Košice").
-int letterWeight(QChar c)
-{
-    return c.isLetter() ? 1 : 0;
-}
-
-// ISO-8859-15 as Latin-1 with its eight characters of its own.
-QString decodeLatin9(const char *raw, qsizetype length)
-{
-    QString text = QString::fromLatin1(raw, length);
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case 0xA4: c = QChar(0x20AC); break;
-        case 0xA6: c = QChar(0x0160); break;
-        case 0xA8: c = QChar(0x0161); break;
-        case 0xB4: c = QChar(0x017D); break;
-        case 0xB8: c = QChar(0x017E); break;
-        case 0xBC: c = QChar(0x0152); break;
-        case 0xBD: c = QChar(0x0153); break;
-        case 0xBE: c = QChar(0x0178); break;
-        default: break;
-        }
-    }
-    return text;
-}
-
-// A byte that may belong to a word: an ASCII letter, or any byte outside ASCII.
-bool wordByte(unsigned char b)
-{
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0x80;
-}
-
-} // namespace
-
-bool readsAsUtf8(QByteArrayView bytes)
-{
-    return bytes.isValidUtf8();
-}
-
-Utf8Count countUtf8(QByteArrayView bytes)
-{
-    Utf8Count count;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            continue;
-        const qsizetype length = b < 0xC2 || b > 0xF4 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (length > 0 && i + length <= size && QByteArrayView(bytes.data() + i, length).isValidUtf8()) {
-            ++count.characters;
-            i += length - 1;
-        } else {
-            ++count.strays;
-        }
-    }
-    return count;
-}
-
-bool readsAsLatin9(QByteArrayView bytes)
-{
-    bool euro = false;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F)
-            return false;
-        euro = euro || b == 0xA4;
-    }
-    return euro;
-}
-
-bool readsAsCp850(QByteArrayView bytes)
-{
-    // The letters of each byte outside ASCII read both ways, the decodings worked out once.
-    static const auto weights = [] {
-        std::array<std::array<int, 2>, 128> w{};
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            const QByteArray one(1, char(b));
-            w[std::size_t(b - 0x80)] = {letterWeight(Cp850::Decode(one).front()),
-                                        letterWeight(Windows1252::Decode(one).front())};
-        }
-        return w;
-    }();
-    // Only bytes inside a word count: a quote, a dash or a currency sign of Windows-1252 stands
-    // beside a blank, where its byte in code page 850 would be a letter.
-    qint64 cp850 = 0;
-    qint64 windows = 0;
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            continue;
-        if (i == 0 || i + 1 == size || !wordByte(static_cast<unsigned char>(bytes[i - 1])) ||
-            !wordByte(static_cast<unsigned char>(bytes[i + 1])))
-            continue;
-        // A byte Windows-1252 leaves undefined is a letter in code page 850 (0x81 is "ü") and
-        // none in Windows-1252, where its line is refused; like every other byte, it counts
-        // only inside a word.
-        cp850 += weights[std::size_t(b - 0x80)][0];
-        windows += weights[std::size_t(b - 0x80)][1];
-    }
-    return cp850 > windows;
-}
-
-namespace {
 
 int lineBreaks(const char *text, qsizetype size)
 {
@@ -264,7 +141,7 @@ class FieldTexts
 {
 public:
     // valid is cleared when the bytes hold one the code page does not define.
-    QString text(const char *raw, qsizetype length, Source source, qsizetype column, bool &valid)
+    QString text(const char *raw, qsizetype length, Encoding source, qsizetype column, bool &valid)
     {
         if (length > MaxLength || column >= MaxColumns)
             return decode(raw, length, source, valid);
@@ -274,11 +151,13 @@ public:
         for (qsizetype i = 0; i < length; ++i)
             hash = (hash ^ static_cast<unsigned char>(raw[i])) * 16777619u;
         Slot &slot = m_columns[std::size_t(column)][hash % Slots];
-        if (slot.used && slot.length == length && std::memcmp(slot.raw, raw, std::size_t(length)) == 0) {
+        if (slot.used && slot.source == source && slot.length == length &&
+            std::memcmp(slot.raw, raw, std::size_t(length)) == 0) {
             valid = valid && slot.valid;
             return slot.text;
         }
         slot.used = true;
+        slot.source = source;
         slot.length = length;
         std::memcpy(slot.raw, raw, std::size_t(length));
         slot.valid = true;
@@ -287,24 +166,13 @@ public:
         return slot.text;
     }
 
-    // The bytes in the file's 8-bit code page, or as UTF-8.
-    static QString decode(const char *raw, qsizetype length, Source source, bool &valid)
+    // The bytes in the file's 8-bit code page, or as UTF-8 (whose validity the reader checks
+    // by the record).
+    static QString decode(const char *raw, qsizetype length, Encoding source, bool &valid)
     {
-        if (source == Source::Utf8 || length == 0)
+        if (source == Encoding::Utf8)
             return QString::fromUtf8(raw, length);
-        for (qsizetype i = 0; i < length; ++i) {
-            if (static_cast<unsigned char>(raw[i]) < 0x80)
-                continue;
-            const QByteArray bytes = QByteArray::fromRawData(raw, length);
-            if (source == Source::Cp850)
-                return Cp850::Decode(bytes);
-            if (source == Source::Latin9)
-                return decodeLatin9(raw, length);
-            for (qsizetype j = i; j < length; ++j)
-                valid = valid && !undefinedIn1252(static_cast<unsigned char>(raw[j]));
-            return Windows1252::Decode(bytes);
-        }
-        return QString::fromLatin1(raw, length);
+        return Decode(QByteArrayView(raw, length), source, &valid);
     }
 
 private:
@@ -315,6 +183,7 @@ private:
     {
         bool used = false;
         bool valid = true;
+        Encoding source = Encoding::Utf8;
         qsizetype length = 0;
         char raw[MaxLength];
         QString text;
@@ -326,7 +195,9 @@ private:
 struct Collector
 {
     Document *doc = nullptr;
-    Source source = Source::Utf8;
+    Encoding source = Encoding::Utf8;
+    std::vector<int> utf8Lines;   // the lines of an 8-bit file read as UTF-8, ascending
+    std::size_t nextUtf8 = 0;     // the first of them not passed yet
     bool checkUtf8 = false; // UTF-8 text not valid throughout: each field is checked
     bool invalid = false;   // a field of the current record is not valid UTF-8
     int line = 1;           // the line the next record starts on
@@ -346,11 +217,17 @@ void onField(void *data, size_t length, void *user)
         c->inRecord = true;
         c->recordLine = c->line;
     }
+    // The line the field starts on: its encoding is that line's.
+    const int line = c->line + c->extraLines;
+    while (c->nextUtf8 < c->utf8Lines.size() && c->utf8Lines[c->nextUtf8] < line)
+        ++c->nextUtf8;
+    const Encoding source =
+        c->nextUtf8 < c->utf8Lines.size() && c->utf8Lines[c->nextUtf8] == line ? Encoding::Utf8 : c->source;
     c->extraLines += lineBreaks(raw, qsizetype(length));
     if (c->checkUtf8 && !QByteArrayView(raw, qsizetype(length)).isValidUtf8())
         c->invalid = true;
     bool valid = true;
-    c->fields << c->texts.text(raw, qsizetype(length), c->source, c->fields.size(), valid);
+    c->fields << c->texts.text(raw, qsizetype(length), source, c->fields.size(), valid);
     c->invalid = c->invalid || !valid;
     c->lastWasCR = false;
 }
@@ -395,8 +272,9 @@ int noSpace(unsigned char)
 Document readBytes(const QByteArray &bytes, QChar separator, const std::function<void(qint64, qint64)> &progress)
 {
     Document doc;
-    Source source = Source::Utf8;
-    const QByteArray text = parserText(bytes, doc.encoding, source, &doc.encodingJudged);
+    Encoding source = Encoding::Utf8;
+    std::vector<int> utf8Lines;
+    const QByteArray text = parserText(bytes, doc.encoding, source, utf8Lines, &doc.encodingJudged);
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
@@ -411,7 +289,8 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
     Collector collector;
     collector.doc = &doc;
     collector.source = source;
-    collector.checkUtf8 = source == Source::Utf8 && !text.isValidUtf8();
+    collector.utf8Lines = std::move(utf8Lines);
+    collector.checkUtf8 = source == Encoding::Utf8 && !text.isValidUtf8();
     constexpr qsizetype Chunk = 1 << 16;
     const qsizetype total = text.size();
     bool failed = false;
@@ -446,34 +325,38 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
 Lines readLines(const QByteArray &bytes)
 {
     Lines out;
-    Source source = Source::Utf8;
-    QByteArray text = parserText(bytes, out.encoding, source);
+    Encoding source = Encoding::Utf8;
+    std::vector<int> utf8Lines;
+    QByteArray text = parserText(bytes, out.encoding, source, utf8Lines);
+    auto next = utf8Lines.cbegin();
     int number = 0;
-    qsizetype start = 0;
-    const auto take = [&](qsizetype end) {
+    ForEachLine(text, [&](QByteArrayView bytesOfLine) {
         Line line;
         line.number = ++number;
-        const char *raw = text.constData() + start;
-        const qsizetype length = end - start;
-        if (source == Source::Utf8) {
-            line.valid = QByteArrayView(raw, length).isValidUtf8();
-            line.text = QString::fromUtf8(raw, length);
-        } else {
-            line.text = FieldTexts::decode(raw, length, source, line.valid);
-        }
+        const bool utf8 = next != utf8Lines.cend() && *next == line.number;
+        if (utf8)
+            ++next;
+        line.text = Decode(bytesOfLine, utf8 ? Encoding::Utf8 : source, &line.valid);
         out.lines.push_back(std::move(line));
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != '\r' && text.at(i) != '\n')
+    });
+    return out;
+}
+
+void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView line)> &each)
+{
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
             continue;
-        take(i);
-        if (text.at(i) == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+        each(bytes.sliced(start, i - start));
+        if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        take(text.size());
-    return out;
+    if (start < size)
+        each(bytes.sliced(start));
 }
 
 QString EncodingRefused(const QString &encoding)

@@ -2,6 +2,8 @@
 
 #include "platform_csv_export.h"
 
+#include "EncodingJudge.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -37,44 +39,16 @@ struct Document
     std::vector<Record> records;
 };
 
-// Whether text without a byte-order mark is read as UTF-8: its bytes are valid UTF-8 (which
-// plain ASCII is too, read alike in every 8-bit code page). Text that is not is read in the
-// code page of its kind of file.
-PLATFORM_CSV_EXPORT bool readsAsUtf8(QByteArrayView bytes);
-
-// The bytes outside ASCII of text: how many characters of UTF-8 they form, and how many are
-// part of none. Text that is not valid UTF-8 throughout is UTF-8 all the same where the
-// characters outnumber the strays (a code page writes each letter in one byte, and a pair of
-// them that is UTF-8 by chance is outweighed by the rest); a whole file is judged, never one line.
-struct Utf8Count
-{
-    qint64 characters = 0;
-    qint64 strays = 0;
-    bool mostlyUtf8() const { return characters > strays; }
-};
-PLATFORM_CSV_EXPORT Utf8Count countUtf8(QByteArrayView bytes);
-
-// Whether 8-bit text is ISO-8859-15 rather than Windows-1252: it holds the byte 0xA4 (the euro
-// sign there, "¤" in Windows-1252) and none from 0x80 to 0x9F (control characters there, where
-// Windows-1252 has its own characters, its euro sign among them).
-PLATFORM_CSV_EXPORT bool readsAsLatin9(QByteArrayView bytes);
-
-// Whether 8-bit text is in the DOS code page 850 (as a spreadsheet's "CSV (MS-DOS)" and the
-// supplier files of old programs are) rather than Windows-1252: its bytes outside ASCII, taken
-// inside words, read as letters in code page 850 more often than in Windows-1252 (where a byte
-// it does not define is none). Ties are Windows-1252.
-PLATFORM_CSV_EXPORT bool readsAsCp850(QByteArrayView bytes);
-
 // Reads a CSV file in one pass. The separator is one character; a field in double quotes may hold
 // the separator, line breaks and doubled quotes; a quote or an apostrophe anywhere else is an
 // ordinary character; no blank is trimmed. A record ends at CR LF, LF or CR; an empty line gives no
 // record. Encoding, judged by the whole file: a UTF-8 or UTF-16 byte-order mark decides; text with
-// a zero byte beside nearly every other byte is UTF-16 without its mark; text that is valid UTF-8,
-// or whose characters of UTF-8 outnumber the bytes that are none (Utf8Count), is read
-// as UTF-8; other text as code page 850 where readsAsCp850 says so, as ISO-8859-15 where
-// readsAsLatin9 says so, and as Windows-1252 otherwise. A record with bytes that are not valid in
-// the file's encoding (no UTF-8 in a UTF-8 file, a byte Windows-1252 leaves undefined, a unit
-// UTF-16 cannot read) is marked not valid, never read with a replacement character.
+// a zero byte beside nearly every other byte is UTF-16 without its mark; text that is valid UTF-8
+// is read as UTF-8; other text as EncodingJudge judges it (UTF-8, Windows-1252, code page 850 or
+// ISO-8859-15; a tie is Windows-1252), a line of an 8-bit file that reads better as UTF-8 as
+// UTF-8. A record with bytes that are not valid in the file's encoding (no UTF-8 in a UTF-8 file,
+// a byte Windows-1252 leaves undefined, a unit UTF-16 cannot read) is marked not valid, never
+// read with a replacement character.
 // progress (may be empty) gets the bytes parsed so far and the total, now and then.
 PLATFORM_CSV_EXPORT Document readFile(const QString &path, QChar separator,
                                       const std::function<void(qint64 done, qint64 total)> &progress = {});
@@ -98,6 +72,8 @@ struct Lines
     std::vector<Line> lines;
 };
 PLATFORM_CSV_EXPORT Lines readLines(const QByteArray &bytes);
+// Each line of bytes without its end, as readLines counts them.
+PLATFORM_CSV_EXPORT void ForEachLine(QByteArrayView bytes, const std::function<void(QByteArrayView line)> &each);
 
 // Why a record or line is refused whose bytes are not valid in the file's encoding: "Die Zeile
 // ist kein gültiger Text in der Kodierung der Datei (<encoding>)".

@@ -458,8 +458,53 @@ TEST_F(WizardTest, APurchasePriceBelowZeroAndNoQuantityAreRefusedWithTheirField)
     EXPECT_EQ(shell(QStringLiteral("SELECT EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll;")), QStringList{"0.0|5.2"});
 }
 
+// A wholesaler's list in code page 850, and the same list saved again as Windows-1252 over the
+// articles the first made: the names stay as the file writes them ("Möhren", never "M÷hren"),
+// and the last page names each file's encoding.
+TEST_F(WizardTest, ABnnListSavedAsWindows1252IsReadAsWindows1252)
+{
+    auto line = [](const char *ean, const QByteArray &name) {
+        return bnnRecord({{5, ean}, {7, name}, {23, "8,000"}, {24, "St"}, {25, "1"}, {34, "1"}, {36, "2,99"}});
+    };
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> lines;
+        QString encoding;
+        QString list;
+    } files[] = {
+        {"cp850.bnn",
+         {"BNN;3;0;20260101", line("4271849000308", "M\x94hren im 1kg-Beutel"), line("4271849000315", "Wei\xE1kohl"),
+          line("4271849000322", "Sch\x84lchen Heidelbeeren"), ";;99"},
+         QStringLiteral("Codepage 850"), QString()},
+        {"ansi.bnn",
+         {"BNN;3;0;20260101", line("4271849000308", "M\xF6hren im 1kg-Beutel"), line("4271849000315", "Wei\xDFkohl"),
+          line("4271849000322", "Sch\xE4lchen Heidelbeeren"), ";;99"},
+         QStringLiteral("Windows-1252"),
+         QString::fromUtf8("Zeile 2: ohne Wert in der Datei, der gespeicherte Wert bleibt: EKPreis\n"
+                           "Zeile 3: ohne Wert in der Datei, der gespeicherte Wert bleibt: EKPreis\n"
+                           "Zeile 4: ohne Wert in der Datei, der gespeicherte Wert bleibt: EKPreis")},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        Run run = open(FileKind::BNN);
+        frmImport &form = *run.form;
+        control<platform::ui::CaptionEdit>(form, "sevFileName")->setText(file(QString::fromLatin1(f.name), f.lines));
+        next(form);
+        next(form);
+        form.mainWizard_FinishClick();
+        EXPECT_EQ(control<QPlainTextEdit>(form, "txtFehler")->toPlainText(), f.list);
+        EXPECT_EQ(control<QLabel>(form, "lblKodierung")->text(), QStringLiteral("Die Datei wurde als %1 gelesen.").arg(f.encoding));
+        EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel ORDER BY EAN;")),
+                  (QStringList{QString::fromUtf8("4271849000308|Möhren im 1kg-Beutel"),
+                               QString::fromUtf8("4271849000315|Weißkohl"),
+                               QString::fromUtf8("4271849000322|Schälchen Heidelbeeren")}));
+    }
+}
+
 // A BNN file written in UTF-8 is read as UTF-8 (a byte-order mark before the heading too); a
-// file with a byte that is no UTF-8 stays code page 850 throughout, as the format says.
+// file with a byte that is no UTF-8 stays code page 850, as the format says, and a line of it
+// that is UTF-8 and reads as text so ("Großblatt", never "Gro├ƒblatt") is read as UTF-8.
 TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
 {
     struct Case
@@ -479,8 +524,8 @@ TEST_F(WizardTest, ABnnFileInUtf8IsReadAsUtf8)
          "M\xC3\xBCsli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QString()},
         {"code page 850", "BNN;3;0;20260101", "Haferflocken Gro\xE1" "blatt", "M\x81sli",
          QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
-        {"code page 850 beside a line that would be UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
-         "M\x81sli", QString::fromUtf8("Haferflocken Gro├ƒblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
+        {"code page 850 beside a line of UTF-8", "BNN;3;0;20260101", "Haferflocken Gro\xC3\x9F" "blatt",
+         "M\x81sli", QString::fromUtf8("Haferflocken Großblatt"), QString::fromUtf8("Müsli"), QStringLiteral("Codepage 850")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -163,7 +163,45 @@ TEST_F(ReaderTableTest, AFilesEncodingIsJudgedByTheWholeFile)
     QByteArray loneSurrogate = utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Tee "));
     loneSurrogate += QByteArray("\x00\xD8", 2) + utf16le(QString::fromUtf8("grün\r\n2;Brot\r\n")).mid(2);
     const QByteArray withoutMark = utf16le(QString::fromUtf8("EAN;Bezeichnung\r\n1;Müsli\r\n2;Tee\r\n")).mid(2);
+    QByteArray strays("EAN;Bezeichnung\r\n");
+    for (int i = 2; i <= 1990; ++i)
+        strays += QByteArray::number(i) + (i == 6 ? ";M\xC3\xBCsli Fr\xC3\xBC" "chte\r\n" : ";Hafer\r\n");
+    strays += "1991;Caf\xE9\r\n1992;Cr\xE8me\r\n";
     const Case cases[] = {
+        // Excel's "CSV (Trennzeichen-getrennt)": its apostrophes and dashes are Windows-1252's,
+        // never letters of code page 850 ("KelloggÆs", "BioûTee").
+        {"Windows-1252 with apostrophes beside its umlauts",
+         "EAN;Bezeichnung\r\n1;Kellogg\x92s Corn Flakes\r\n2;L\x92Or\xE9" "al Shampoo\r\n3;M\xFCsli Fr\xFC" "chte\r\n"
+         "4;Kellogg\x92s Frosties\r\n5;Dr. Oetker\x92s Vitalis\r\n6;McVitie\x92s Digestive\r\n",
+         "Windows-1252",
+         {{2, QString::fromUtf8("Kellogg’s Corn Flakes")}, {3, QString::fromUtf8("L’Oréal Shampoo")},
+          {4, QString::fromUtf8("Müsli Früchte")}, {6, QString::fromUtf8("Dr. Oetker’s Vitalis")}},
+         {}},
+        {"Windows-1252 with a dash and no umlaut", "EAN;Bezeichnung\r\n1;Bio\x96Tee\r\n2;Gr\xFCntee\r\n",
+         "Windows-1252", {{2, QString::fromUtf8("Bio–Tee")}, {3, QString::fromUtf8("Grüntee")}}, {}},
+        // A line of UTF-8 among lines of Windows-1252 is read as UTF-8, never as "MÃ¼sli".
+        {"Windows-1252 with one line of UTF-8",
+         "EAN;Bezeichnung\r\n1;K\xE4se\r\n2;Wei\xDFwein\r\n3;Bio\x96Tee\r\n4;M\xC3\xBCsli Fr\xC3\xBC" "chte\r\n",
+         "Windows-1252",
+         {{2, QString::fromUtf8("Käse")}, {3, QString::fromUtf8("Weißwein")}, {4, QString::fromUtf8("Bio–Tee")},
+          {5, QString::fromUtf8("Müsli Früchte")}},
+         {}},
+        {"ISO-8859-15 without the euro sign", "EAN;Bezeichnung\r\n1;\xA6koda\r\n2;\xBC" "ufs\r\n3;\xB4iwa\r\n",
+         "ISO-8859-15",
+         {{2, QString::fromUtf8("Škoda")}, {3, QString::fromUtf8("Œufs")}, {4, QString::fromUtf8("Žiwa")}}, {}},
+        // Code page 850's "ß", "Ä" and "Ü" are Windows-1252's "á", "Ž" and "š": where German writes
+        // them, and at the start of a word, they are code page 850's.
+        {"code page 850 with words that begin with an umlaut",
+         "EAN;Bezeichnung\r\n1;\x99l \x8E" "pfel \x9A" "bersee\r\n2;Wei\xE1kohl\r\n", "Codepage 850",
+         {{2, QString::fromUtf8("Öl Äpfel Übersee")}, {3, QString::fromUtf8("Weißkohl")}}, {}},
+        // Two lines of another code page among 1,990 of ASCII and UTF-8 read as that code page;
+        // the UTF-8 line stays UTF-8.
+        {"UTF-8 with two stray bytes on its last lines", strays, "Windows-1252",
+         {{6, QString::fromUtf8("Müsli Früchte")}, {1991, QString::fromUtf8("Café")}, {1992, QString::fromUtf8("Crème")}},
+         {}},
+        {"UTF-8 with a euro sign and one stray byte",
+         "EAN;Bezeichnung\r\n1;Kaffee 2,50 \xE2\x82\xAC\r\n2;Caf\xE9\r\n", "Windows-1252",
+         {{2, QString::fromUtf8("Kaffee 2,50 €")}, {3, QString::fromUtf8("Café")}}, {}},
         {"Windows-1252 with one pair that is UTF-8 by chance", muesli, "Windows-1252",
          {{2, QString::fromUtf8("Müsli Früchte")}, {2001, QString::fromUtf8("Tee \"Gruß“\"")}}, {}},
         {"a Windows-1252 list without German letters",

@@ -726,56 +726,63 @@ TEST_F(WizardFlowTest, ANegativeSalePriceIsRefusedWithItsLineAndField)
 // A list as a spreadsheet saves it as "CSV (MS-DOS)", in code page 850: its names are stored as
 // the file means them ("Müsli Früchte", "Weißwein Größe L"), never with replacement characters or
 // the letters Windows-1252 gives the same bytes. A Windows-1252 list with a byte that code page
-// does not define names that line as unreadable and imports the others.
+// does not define names that line as unreadable and imports the others. A list as German Excel
+// saves it, in Windows-1252, with apostrophes and a dash between letters and one line pasted in
+// as UTF-8, stores every name as the file writes it ("Kellogg’s", never "KelloggÆs"). The last
+// page says how a file that could be read another way was read.
 TEST_F(WizardFlowTest, ACodePage850FileIsReadAsCodePage850)
 {
     std::shared_ptr<CImport> object = importObject();
+    const struct
     {
+        const char *name;
+        QByteArray bytes;
+        QString closing;
+        QString failures;
+        QString encoding;   // named on the last page; none for a file of UTF-8 throughout
+    } files[] = {
+        {"dos.csv",
+         "EAN;Bezeichnung;VKPreis1\r\n4006040000109;M\x81sli Fr\x81" "chte;2,99\r\n"
+         "4006040000116;Wei\xe1wein Gr\x94\xe1" "e L;5,49\r\n4006040000123;\x8e" "pfel \x99l;1,99\r\n",
+         SummaryText(3, 0), QString(), QStringLiteral("Codepage 850")},
+        {"ansi.csv",
+         "EAN;Bezeichnung;VKPreis1\r\n4006040000130;K\xe4se W\xfcrfel gro\xdf;3,99\r\n"
+         "4006040000147;Br\xf6tchen \x81;0,49\r\n4006040000154;M\xfchle;9,99\r\n",
+         closingText(3, 1),
+         QString::fromUtf8("Zeile 3: Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)"),
+         QStringLiteral("Windows-1252")},
+        {"excel.csv",
+         "EAN;Bezeichnung;VKPreis1\r\n4006040000208;Kellogg\x92s Corn Flakes;3,49\r\n"
+         "4006040000215;L\x92Or\xE9" "al Shampoo;4,99\r\n4006040000222;Bio\x96Tee;2,49\r\n"
+         "4006040000239;M\xC3\xBCsli Fr\xC3\xBC" "chte;2,99\r\n",
+         SummaryText(4, 0), QString(), QStringLiteral("Windows-1252")},
+        {"utf8.csv", "EAN;Bezeichnung;VKPreis1\r\n4006040000161;Gr\xC3\xBCntee;1,99\r\n", SummaryText(1, 0), QString(),
+         QString()},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
         frmImportArtikelCSV wizard;
         wizard.setImportObject(object.get());
-        toPreview(wizard, writeFile(QStringLiteral("dos.csv"), "EAN;Bezeichnung;VKPreis1\r\n"
-                                                                "4006040000109;M\x81sli Fr\x81" "chte;2,99\r\n"
-                                                                "4006040000116;Wei\xe1wein Gr\x94\xe1" "e L;5,49\r\n"
-                                                                "4006040000123;\x8e" "pfel \x99l;1,99\r\n"));
+        toPreview(wizard, writeFile(QString::fromLatin1(f.name), f.bytes));
         next(wizard);
         const auto [closing, failures] = finish(wizard);
-        EXPECT_EQ(closing, SummaryText(3, 0));
-        EXPECT_TRUE(failures.isEmpty()) << failures.toStdString();
-        // A file that could be read another way says on the last page how it was read.
-        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
-                  QStringLiteral("Die Datei wurde als Codepage 850 gelesen."));
-        EXPECT_FALSE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
-    }
-    {
-        frmImportArtikelCSV wizard;
-        wizard.setImportObject(object.get());
-        toPreview(wizard, writeFile(QStringLiteral("ansi.csv"), "EAN;Bezeichnung;VKPreis1\r\n"
-                                                                 "4006040000130;K\xe4se W\xfcrfel gro\xdf;3,99\r\n"
-                                                                 "4006040000147;Br\xf6tchen \x81;0,49\r\n"
-                                                                 "4006040000154;M\xfchle;9,99\r\n"));
-        next(wizard);
-        const auto [closing, failures] = finish(wizard);
-        EXPECT_EQ(closing, closingText(3, 1));
-        EXPECT_EQ(failures,
-                  QString::fromUtf8("Zeile 3: Die Zeile ist kein gültiger Text in der Kodierung der Datei (Windows-1252)"));
-        EXPECT_EQ(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->text(),
-                  QStringLiteral("Die Datei wurde als Windows-1252 gelesen."));
-    }
-    {
-        // A UTF-8 file (valid throughout) could be read no other way: nothing is said.
-        frmImportArtikelCSV wizard;
-        wizard.setImportObject(object.get());
-        toPreview(wizard, csv(QStringLiteral("utf8.csv"), {"EAN;Bezeichnung;VKPreis1", "4006040000161;Gr\xC3\xBCntee;1,99"}));
-        next(wizard);
-        finish(wizard);
-        EXPECT_TRUE(vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"))->isHidden());
+        EXPECT_EQ(closing, f.closing);
+        EXPECT_EQ(failures, f.failures);
+        auto *label = vyxtest::control<QLabel>(&wizard, QStringLiteral("lblKodierung"));
+        EXPECT_EQ(label->isHidden(), f.encoding.isEmpty());
+        if (!f.encoding.isEmpty()) {
+            EXPECT_EQ(label->text(), QStringLiteral("Die Datei wurde als %1 gelesen.").arg(f.encoding));
+        }
     }
     EXPECT_EQ(shell(QStringLiteral("SELECT EAN, Bezeichnung FROM tbArtikel ORDER BY EAN;")),
               (QStringList{QString::fromUtf8("4006040000109|Müsli Früchte"),
                            QString::fromUtf8("4006040000116|Weißwein Größe L"),
                            QString::fromUtf8("4006040000123|Äpfel Öl"),
                            QString::fromUtf8("4006040000130|Käse Würfel groß"),
-                           QString::fromUtf8("4006040000154|Mühle"), QString::fromUtf8("4006040000161|Grüntee")}));
+                           QString::fromUtf8("4006040000154|Mühle"), QString::fromUtf8("4006040000161|Grüntee"),
+                           QString::fromUtf8("4006040000208|Kellogg’s Corn Flakes"),
+                           QString::fromUtf8("4006040000215|L’Oréal Shampoo"), QString::fromUtf8("4006040000222|Bio–Tee"),
+                           QString::fromUtf8("4006040000239|Müsli Früchte")}));
 }
 
 // A customer line with neither name nor company is refused naming its line ("Firma oder Name
