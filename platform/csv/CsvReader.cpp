@@ -65,26 +65,37 @@ QByteArray fromUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding)
     return utf8;
 }
 
-// The lines of an 8-bit file that are read as UTF-8 (EncodingJudge::lineEncoding), by number
-// from 1 in ascending order; none in a UTF-8 file.
-std::vector<int> utf8Lines(const QByteArray &bytes, const EncodingJudge &judge)
+// The lines of an 8-bit file that are read in another encoding than the file's
+// (EncodingJudge::lineEncoding), by number from 1 in ascending order; none in a UTF-8 file.
+using LineEncodings = std::vector<std::pair<int, Encoding>>;
+LineEncodings otherLines(const QByteArray &bytes, const EncodingJudge &judge)
 {
-    std::vector<int> lines;
-    if (judge.encoding() == Encoding::Utf8)
+    LineEncodings lines;
+    const Encoding file = judge.encoding();
+    if (file == Encoding::Utf8)
         return lines;
     int number = 0;
     ForEachLine(bytes, [&](QByteArrayView line) {
         ++number;
-        if (judge.lineEncoding(line) == Encoding::Utf8)
-            lines.push_back(number);
+        const Encoding own = judge.lineEncoding(line);
+        if (own != file)
+            lines.emplace_back(number, own);
     });
     return lines;
 }
 
+// The encoding of line number, going through lines in ascending order from at.
+Encoding encodingOfLine(const LineEncodings &lines, std::size_t &at, int number, Encoding file)
+{
+    while (at < lines.size() && lines[at].first < number)
+        ++at;
+    return at < lines.size() && lines[at].first == number ? lines[at].second : file;
+}
+
 // The bytes the parser reads: UTF-8 text, or the file's own 8-bit bytes, which are decoded field
 // by field (the separator, the quote and the line ends are the same bytes in all of them).
-// lines gets the lines of an 8-bit file that are read as UTF-8.
-QByteArray parserText(const QByteArray &bytes, QString &encoding, Encoding &source, std::vector<int> &lines,
+// lines gets the lines of an 8-bit file that are read in another encoding.
+QByteArray parserText(const QByteArray &bytes, QString &encoding, Encoding &source, LineEncodings &lines,
                       bool *judged = nullptr)
 {
     source = Encoding::Utf8;
@@ -116,7 +127,7 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Encoding &sour
     encoding = EncodingName(source);
     if (judged)
         *judged = judge.judged();
-    lines = utf8Lines(bytes, judge);
+    lines = otherLines(bytes, judge);
     return bytes;
 }
 
@@ -196,8 +207,8 @@ struct Collector
 {
     Document *doc = nullptr;
     Encoding source = Encoding::Utf8;
-    std::vector<int> utf8Lines;   // the lines of an 8-bit file read as UTF-8, ascending
-    std::size_t nextUtf8 = 0;     // the first of them not passed yet
+    LineEncodings otherLines;   // the lines of an 8-bit file read in another encoding
+    std::size_t nextOther = 0;  // the first of them not passed yet
     bool checkUtf8 = false; // UTF-8 text not valid throughout: each field is checked
     bool invalid = false;   // a field of the current record is not valid UTF-8
     int line = 1;           // the line the next record starts on
@@ -219,10 +230,7 @@ void onField(void *data, size_t length, void *user)
     }
     // The line the field starts on: its encoding is that line's.
     const int line = c->line + c->extraLines;
-    while (c->nextUtf8 < c->utf8Lines.size() && c->utf8Lines[c->nextUtf8] < line)
-        ++c->nextUtf8;
-    const Encoding source =
-        c->nextUtf8 < c->utf8Lines.size() && c->utf8Lines[c->nextUtf8] == line ? Encoding::Utf8 : c->source;
+    const Encoding source = encodingOfLine(c->otherLines, c->nextOther, line, c->source);
     c->extraLines += lineBreaks(raw, qsizetype(length));
     if (c->checkUtf8 && !QByteArrayView(raw, qsizetype(length)).isValidUtf8())
         c->invalid = true;
@@ -273,8 +281,8 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
 {
     Document doc;
     Encoding source = Encoding::Utf8;
-    std::vector<int> utf8Lines;
-    const QByteArray text = parserText(bytes, doc.encoding, source, utf8Lines, &doc.encodingJudged);
+    LineEncodings otherLines;
+    const QByteArray text = parserText(bytes, doc.encoding, source, otherLines, &doc.encodingJudged);
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
@@ -289,7 +297,7 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
     Collector collector;
     collector.doc = &doc;
     collector.source = source;
-    collector.utf8Lines = std::move(utf8Lines);
+    collector.otherLines = std::move(otherLines);
     collector.checkUtf8 = source == Encoding::Utf8 && !text.isValidUtf8();
     constexpr qsizetype Chunk = 1 << 16;
     const qsizetype total = text.size();
@@ -326,17 +334,14 @@ Lines readLines(const QByteArray &bytes)
 {
     Lines out;
     Encoding source = Encoding::Utf8;
-    std::vector<int> utf8Lines;
-    QByteArray text = parserText(bytes, out.encoding, source, utf8Lines);
-    auto next = utf8Lines.cbegin();
+    LineEncodings otherLines;
+    QByteArray text = parserText(bytes, out.encoding, source, otherLines);
+    std::size_t next = 0;
     int number = 0;
     ForEachLine(text, [&](QByteArrayView bytesOfLine) {
         Line line;
         line.number = ++number;
-        const bool utf8 = next != utf8Lines.cend() && *next == line.number;
-        if (utf8)
-            ++next;
-        line.text = Decode(bytesOfLine, utf8 ? Encoding::Utf8 : source, &line.valid);
+        line.text = Decode(bytesOfLine, encodingOfLine(otherLines, next, line.number, source), &line.valid);
         out.lines.push_back(std::move(line));
     });
     return out;

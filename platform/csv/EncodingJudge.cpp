@@ -322,9 +322,26 @@ Encoding EncodingJudge::encoding() const
 Encoding EncodingJudge::lineEncoding(QByteArrayView line) const
 {
     const Encoding file = encoding();
-    if (file == Encoding::Utf8 || ascii(line) || !line.isValidUtf8())
+    if (file == Encoding::Utf8 || ascii(line))
         return file;
-    return textScore(QString::fromUtf8(line), true) > textScore(Decode(line, file), false) ? Encoding::Utf8 : file;
+    const qint64 own = textScore(Decode(line, file), false);
+    if (line.isValidUtf8() && textScore(QString::fromUtf8(line), true) > own)
+        return Encoding::Utf8;
+    // A line that reads as no text in the file's code page but as text in another, by at least
+    // a German letter's worth (a lone accented letter, "Endeì" for a byte Windows-1252 leaves
+    // undefined, is too little to read a line otherwise than its file).
+    Encoding best = file;
+    qint64 bestScore = 2;
+    if (own < 0) {
+        for (const Encoding page : CodePages) {
+            const qint64 s = page == file ? own : textScore(Decode(line, page), false);
+            if (s > bestScore) {
+                best = page;
+                bestScore = s;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace platform::csv

@@ -32,8 +32,9 @@ PLATFORM_CSV_EXPORT QString Decode(QByteArrayView bytes, Encoding encoding, bool
 // that are no UTF-8 scores best, and the file is UTF-8 all the same where its lines that read
 // better as UTF-8 than in that code page outnumber those that are no UTF-8 (a UTF-8 file with a
 // stray byte of a code page). In a file of a code page, a line that is UTF-8 and reads better so
-// is read as UTF-8 (a line copied in from another file); in a UTF-8 file a line that is no UTF-8
-// is refused.
+// is read as UTF-8 (a line copied in from another file), and one that reads as no text in the
+// file's code page but as text in another is read in that one; in a UTF-8 file a line that is
+// no UTF-8 is refused.
 class PLATFORM_CSV_EXPORT EncodingJudge
 {
 public:

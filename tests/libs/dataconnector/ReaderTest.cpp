@@ -186,6 +186,10 @@ TEST_F(ReaderTableTest, AFilesEncodingIsJudgedByTheWholeFile)
          {{2, QString::fromUtf8("Käse")}, {3, QString::fromUtf8("Weißwein")}, {4, QString::fromUtf8("Bio–Tee")},
           {5, QString::fromUtf8("Müsli Früchte")}},
          {}},
+        // A line of code page 850 among lines of Windows-1252 reads as no text in that ("M”hren").
+        {"Windows-1252 with one line of code page 850",
+         "EAN;Bezeichnung\r\n1;K\xE4se\r\n2;M\x94hren\r\n3;Gr\xFCntee\r\n", "Windows-1252",
+         {{2, QString::fromUtf8("Käse")}, {3, QString::fromUtf8("Möhren")}, {4, QString::fromUtf8("Grüntee")}}, {}},
         {"ISO-8859-15 without the euro sign", "EAN;Bezeichnung\r\n1;\xA6koda\r\n2;\xBC" "ufs\r\n3;\xB4iwa\r\n",
          "ISO-8859-15",
          {{2, QString::fromUtf8("Škoda")}, {3, QString::fromUtf8("Œufs")}, {4, QString::fromUtf8("Žiwa")}}, {}},
