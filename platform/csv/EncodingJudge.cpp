@@ -209,9 +209,9 @@ int characterScore(QChar prev, QChar c, QChar next)
     return 0;
 }
 
-// How much a reading of a line looks like shop text; fromUtf8: the reading is UTF-8's, whose
-// characters outside ASCII are written in several bytes each.
-qint64 textScore(QStringView text, bool fromUtf8)
+// How much the UTF-8 reading of a line looks like shop text; its characters outside ASCII are
+// written in several bytes each.
+qint64 textScore(QStringView text)
 {
     qint64 score = 0;
     const qsizetype size = text.size();
@@ -220,7 +220,22 @@ qint64 textScore(QStringView text, bool fromUtf8)
         if (c.unicode() < 0x80)
             continue;
         const int s = characterScore(i > 0 ? text[i - 1] : QChar(u' '), c, i + 1 < size ? text[i + 1] : QChar(u' '));
-        score += s > 0 && fromUtf8 ? s + 3 : s;
+        score += s > 0 ? s + 3 : s;
+    }
+    return score;
+}
+
+// The same for a line's reading in a code page, from its bytes.
+qint64 textScore(QByteArrayView line, Encoding page)
+{
+    const Table &t = table(page);
+    qint64 score = 0;
+    const qsizetype size = line.size();
+    auto at = [&](qsizetype i) { return QChar(t[static_cast<unsigned char>(line[i])]); };
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(line[i]) < 0x80)
+            continue;
+        score += characterScore(i > 0 ? at(i - 1) : QChar(u' '), at(i), i + 1 < size ? at(i + 1) : QChar(u' '));
     }
     return score;
 }
@@ -272,9 +287,9 @@ void EncodingJudge::learnLine(QByteArrayView line)
         return;
     m_outsideAscii = true;
     const bool utf8 = line.isValidUtf8();
-    const qint64 asUtf8 = utf8 ? textScore(QString::fromUtf8(line), true) : 0;
+    const qint64 asUtf8 = utf8 ? textScore(QString::fromUtf8(line)) : 0;
     for (std::size_t k = 0; k < CodePages.size(); ++k) {
-        const qint64 s = textScore(Decode(line, CodePages[k]), false);
+        const qint64 s = textScore(line, CodePages[k]);
         if (!utf8)
             m_invalid[k] += s;
         else if (asUtf8 > s)
@@ -324,8 +339,8 @@ Encoding EncodingJudge::lineEncoding(QByteArrayView line) const
     const Encoding file = encoding();
     if (file == Encoding::Utf8 || ascii(line))
         return file;
-    const qint64 own = textScore(Decode(line, file), false);
-    if (line.isValidUtf8() && textScore(QString::fromUtf8(line), true) > own)
+    const qint64 own = textScore(line, file);
+    if (line.isValidUtf8() && textScore(QString::fromUtf8(line)) > own)
         return Encoding::Utf8;
     // A line that reads as no text in the file's code page but as text in another, by at least
     // a German letter's worth (a lone accented letter, "Endeì" for a byte Windows-1252 leaves
@@ -334,7 +349,7 @@ Encoding EncodingJudge::lineEncoding(QByteArrayView line) const
     qint64 bestScore = 2;
     if (own < 0) {
         for (const Encoding page : CodePages) {
-            const qint64 s = page == file ? own : textScore(Decode(line, page), false);
+            const qint64 s = page == file ? own : textScore(line, page);
             if (s > bestScore) {
                 best = page;
                 bestScore = s;
