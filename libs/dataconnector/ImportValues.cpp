@@ -226,10 +226,16 @@ void NumberColumn::learn(QStringView value)
             plain = c >= u'0' && c <= u'9';
     }
     if (plain) {
-        if (sign < 0 || sign + 1 == value.size())
+        if (sign < 0 || sign + 1 == value.size()) {
+            m_otherForm = true;
             return;
-        if (value.size() - sign - 1 == 3 && mayGroup(value.sliced(first, sign - first)))
+        }
+        // "8,000" or "1.500": a decimal sign or a group; the column's form may tell.
+        if (value.size() - sign - 1 == 3 && mayGroup(value.sliced(first, sign - first))) {
+            (value[sign] == u',' ? m_threeAfterComma : m_threeAfterPoint) = true;
             return;
+        }
+        m_otherForm = true;
         (value[sign] == u',' ? m_comma : m_point) = true;
         return;
     }
@@ -237,6 +243,8 @@ void NumberColumn::learn(QStringView value)
     Parsed p = parse(value, Unit::Currency);
     if (p.shape == Shape::None)
         p = parse(value, Unit::Percent);
+    if (p.shape != Shape::None && p.shape != Shape::Empty)
+        m_otherForm = true;
     if (p.shape != Shape::Decimal || p.fraction.isEmpty())
         return;
     (p.comma ? m_comma : m_point) = true;
@@ -254,9 +262,19 @@ void NumberColumns::learn(std::size_t column, QStringView value)
 
 NumberColumn NumberColumns::operator[](std::size_t column) const
 {
-    NumberColumn c = column < m_columns.size() && (m_columns[column].m_comma || m_columns[column].m_point)
-                         ? m_columns[column]
-                         : m_file;
+    NumberColumn c = m_file;
+    if (column < m_columns.size()) {
+        const NumberColumn &own = m_columns[column];
+        if (own.m_comma || own.m_point) {
+            c = own;
+        } else if (!own.m_otherForm && own.m_threeAfterComma != own.m_threeAfterPoint) {
+            // Every value writes three digits after the one sign, and all the same sign ("8,000"
+            // in a field written with three decimals): that is the field's decimal sign, whatever
+            // the file's other fields write.
+            c = NumberColumn();
+            (own.m_threeAfterComma ? c.m_comma : c.m_point) = true;
+        }
+    }
     c.m_ofFile = true;
     return c;
 }

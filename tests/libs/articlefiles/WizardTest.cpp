@@ -359,8 +359,10 @@ TEST_F(WizardTest, ABnn3FileIsReadAsItMeansAndEveryRecordIsAccountedFor)
 }
 
 // BNN files as suppliers write their numbers: a file with decimal commas, its packing quantity
-// without decimals ("1.000" is 1000), a price "12,-" and prices with their currency; and a file
-// with decimal points throughout, whose quantities before three digits ("1.500") are decimals.
+// without decimals ("1.000" is 1000), a price "12,-" and prices with their currency; a file
+// with decimal points throughout, whose quantities before three digits ("1.500") are decimals;
+// and a file whose packing quantities all have three decimals ("8,000") beside one price
+// written with a point.
 TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
 {
     // Runs the wizard over the lines; the preview's packing quantity, quantity, purchase and
@@ -402,6 +404,12 @@ TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
          {line("4100000000042", "1", "0.750", "2.49", "1.20"), line("4100000000059", "1.000", "1.500", "12.90", "8.10"),
           line("4100000000066", "6", "2.250", "3.49", "1.99")},
          {"1,00|0,75|1,20|2,49", "1,00|1,50|8,10|12,90", "6,00|2,25|1,99|3,49"}},
+        // The packing quantity with three decimals, as BNN writes it, beside one price with a
+        // decimal point: the field's own form decides before the file's.
+        {"dreistellig.bnn",
+         {line("4100000000073", "8,000", "1", "2,49", "1,20"), line("4100000000080", "8,000", "1", "2.49", "1,20"),
+          line("4100000000097", "12,500", "1", "3,49", "1,99")},
+         {"8,00|1,00|1,20|2,49", "8,00|1,00|1,20|2,49", "12,50|1,00|1,99|3,49"}},
     };
     for (const File &f : files) {
         SCOPED_TRACE(f.name);
@@ -413,7 +421,9 @@ TEST_F(WizardTest, BnnNumbersAreReadAsTheirFieldsAndTheirFileWriteThem)
                                  "ORDER BY EAN;")),
               QStringLiteral("4100000000011|1.0|1.0|1.2|2.49\n4100000000028|0.5|1000.0|8.1|12.0\n"
                              "4100000000035|1.0|6.0|1.99|3.49\n4100000000042|0.75|1.0|1.2|2.49\n"
-                             "4100000000059|1.5|1.0|8.1|12.9\n4100000000066|2.25|6.0|1.99|3.49"));
+                             "4100000000059|1.5|1.0|8.1|12.9\n4100000000066|2.25|6.0|1.99|3.49\n"
+                             "4100000000073|1.0|8.0|1.2|2.49\n4100000000080|1.0|8.0|1.2|2.49\n"
+                             "4100000000097|1.0|12.5|1.99|3.49"));
 }
 
 // A BNN list that writes a purchase price below 0 or a quantity of 0 or below: each such record
