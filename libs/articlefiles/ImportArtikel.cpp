@@ -166,12 +166,14 @@ void ImportArtikel::importRow(const PreviewRow &row)
 
     // The article.
     std::shared_ptr<ado::Recordset> found = db.Execute(
-        QStringLiteral("SELECT EKPreis, VKPreis1, VKPreis2, VKPreis3 FROM tbArtikel WHERE EAN=?;"), {ean});
+        QStringLiteral("SELECT EKPreis, VKPreis1, VKPreis2, VKPreis3, IsPreisAngabe FROM tbArtikel WHERE EAN=?;"), {ean});
     const bool isNew = !found || found->Eof();
     double old[4] = {0, 0, 0, 0};
+    bool asked = false;
     if (!isNew) {
         for (int i = 0; i < 4; ++i)
             old[i] = stored(found->Fields(i).Value());
+        asked = stored(found->Fields(4).Value()) != 0;
     }
     found.reset();
     // The purchase price of the first save: BNN writes it with the average below only.
@@ -228,6 +230,12 @@ void ImportArtikel::importRow(const PreviewRow &row)
             put("VKPreis1", vk1);
             put("VKPreis2", vk1);
             put("VKPreis3", vk1);
+            // An article an import made without a sale price is no longer asked at the register.
+            if (VyxDataConnector::AskedForWantOfPrice(asked, old + 1)) {
+                put("IsPreisAngabe", false);
+                if (o.priced)
+                    o.priced->note(row.line, VyxDataConnector::PricedNowNote());
+            }
         }
         put("IsWiegeWare", false);
         values.push_back(ean);

@@ -37,6 +37,9 @@ struct WriterOptions
     VyxDataConnector::LandedNotes *notes = nullptr;
     // Where it notes the articles whose values stayed for cells the file left empty.
     VyxDataConnector::LandedNotes *kept = nullptr;
+    // Where it notes the articles whose price the register no longer asks, since the file gives
+    // one (VyxDataConnector::AskedForWantOfPrice).
+    VyxDataConnector::LandedNotes *priced = nullptr;
 };
 
 // The note of a new article that a BNN row without a sale price made.

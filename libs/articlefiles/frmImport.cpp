@@ -401,6 +401,7 @@ void frmImport::mainWizard_FinishClick()
     VyxDataConnector::ShortenedTexts shortened;
     VyxDataConnector::LandedNotes notes;
     VyxDataConnector::LandedNotes kept;
+    VyxDataConnector::LandedNotes priced;
     const int total = m_grid->rowCount();
     {
         WaitCursor wait;
@@ -418,6 +419,7 @@ void frmImport::mainWizard_FinishClick()
         options.shortened = &shortened;
         options.notes = &notes;
         options.kept = &kept;
+        options.priced = &priced;
         // One system object per run names the station.
         std::shared_ptr<VyxUtils::CSystem> system =
             platform::com::CreateObject<VyxUtils::CSystem>(QStringLiteral("VyxUtils.CSystem"));
@@ -479,11 +481,13 @@ void frmImport::mainWizard_FinishClick()
         all.insert(all.end(), unpriced.begin(), unpriced.end());
         const std::vector<VyxDataConnector::RowFailure> left = kept.landed(outcome);
         all.insert(all.end(), left.begin(), left.end());
+        const std::vector<VyxDataConnector::RowFailure> pricedNow = priced.landed(outcome);
+        all.insert(all.end(), pricedNow.begin(), pricedNow.end());
         m_wizPane[2]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
         m_wizPane[2]->setHeaderDescription(VyxDataConnector::SummaryText(
             total + int(m_skipped.size()), notImported, formatName() + QStringLiteral(" Import Assistent"),
             VyxDataConnector::ShortenedRows(cut), VyxDataConnector::ShortenedRows(unpriced),
-            VyxDataConnector::ShortenedRows(left)));
+            VyxDataConnector::ShortenedRows(left), VyxDataConnector::ShortenedRows(pricedNow)));
         if (!all.empty()) {
             m_txtFehler->setPlainText(VyxDataConnector::FailureList(all));
             m_txtFehler->setVisible(true);

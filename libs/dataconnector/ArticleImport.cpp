@@ -894,6 +894,15 @@ void ArticleWriter::importRow(const PreviewRow &row)
             else if (write(Col::IsSNAngabe))
                 set(Col::IsSNAngabe, truth(Col::IsSNAngabe));
         }
+        // An article an import made without a sale price is no longer asked at the register once a
+        // file gives it one, unless the file writes the mark itself.
+        if (!given(Col::IsPreisAngabe) && !empty(Col::IsPreisAngabe) &&
+            AskedForWantOfPrice(asDouble(rec.value(Col::IsPreisAngabe)) != 0, oldPrices + 1) &&
+            asDouble(rec.value(Col::VKPreis1)) != 0) {
+            set(Col::IsPreisAngabe, false);
+            if (o.priced)
+                o.priced->note(row.line, PricedNowNote());
+        }
         if (!kept.isEmpty() && o.kept)
             o.kept->note(row.line, KeptCellsNote(kept));
     }

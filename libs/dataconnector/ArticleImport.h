@@ -42,6 +42,9 @@ struct ArticleOptions
     // noted.
     LandedNotes *unpriced = nullptr;
     LandedNotes *kept = nullptr;
+    // Where it notes the articles whose price was asked at the register for want of one
+    // (AskedForWantOfPrice) and which the file now gives a sale price: no longer asked.
+    LandedNotes *priced = nullptr;
 };
 
 struct PrepareOutcome

@@ -223,12 +223,22 @@ QString WithoutSalePriceNote()
     return QStringLiteral("ohne Verkaufspreis in der Datei angelegt: der Preis wird an der Kasse abgefragt");
 }
 
+QString PricedNowNote()
+{
+    return QStringLiteral("Verkaufspreis aus der Datei: der Preis wird an der Kasse nicht mehr abgefragt");
+}
+
+bool AskedForWantOfPrice(bool isPreisAngabe, const double salePrices[3])
+{
+    return isPreisAngabe && salePrices[0] == 0 && salePrices[1] == 0 && salePrices[2] == 0;
+}
+
 QString KeptCellsNote(const QStringList &aliases)
 {
     return QStringLiteral("ohne Wert in der Datei, der gespeicherte Wert bleibt: %1").arg(aliases.join(QStringLiteral(", ")));
 }
 
-QString SummaryText(int n, int f, const QString &assistant, int s, int p, int k)
+QString SummaryText(int n, int f, const QString &assistant, int s, int p, int k, int a)
 {
     QString text = f > 0 ? QStringLiteral("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Von insgesamt %1 "
                                           "Datensätzen konnten %2 nicht importiert werden.")
@@ -243,6 +253,10 @@ QString SummaryText(int n, int f, const QString &assistant, int s, int p, int k)
                     .arg(p);
     if (k > 0)
         text += QStringLiteral(" Ohne Wert in der Datei, die gespeicherten Werte blieben (siehe Liste): %1.").arg(k);
+    if (a > 0)
+        text += QStringLiteral(" Mit Verkaufspreis aus der Datei, der Preis wird an der Kasse nicht mehr abgefragt "
+                               "(siehe Liste): %1.")
+                    .arg(a);
     return text + QStringLiteral("\r\n\r\nVielen Dank für die Benutzung des Vyx Group® ") + assistant + u'!';
 }
 

@@ -57,6 +57,13 @@ private:
 
 // The note of a new article whose record gave no sale price: its price is asked at the register.
 VYXDATACONNECTOR_EXPORT QString WithoutSalePriceNote();
+// The note of a stored article an import made without a sale price (its price asked at the
+// register, all its sale prices 0) to which a record now gives one: the price is no longer asked.
+VYXDATACONNECTOR_EXPORT QString PricedNowNote();
+// Whether a stored article's mark for asking its price at the register is the one an import gave
+// it for want of a price: the mark with all three sale prices 0. A mark beside a price is the
+// shop's own.
+VYXDATACONNECTOR_EXPORT bool AskedForWantOfPrice(bool isPreisAngabe, const double salePrices[3]);
 // The note of a stored record whose file row left the fields named (their aliases) empty, or
 // gave a sale price that rounds to nothing: their stored values stay.
 VYXDATACONNECTOR_EXPORT QString KeptCellsNote(const QStringList &aliases);
@@ -93,10 +100,11 @@ VYXDATACONNECTOR_EXPORT std::vector<RowFailure> LeaveOutRepeatedKeys(
 
 // The summary of the last page: n records of the file, f of them not imported, s imported with
 // a shortened text, p new articles without a sale price, k records whose empty cells left their
-// values as they were, and the thanks for using the wizard named (the CSV import's "Import
+// values as they were, a articles whose price is no longer asked at the register since the file
+// gives it (PricedNowNote), and the thanks for using the wizard named (the CSV import's "Import
 // Assistent").
 VYXDATACONNECTOR_EXPORT QString SummaryText(int n, int f, const QString &assistant = QStringLiteral("Import Assistent"),
-                                            int s = 0, int p = 0, int k = 0);
+                                            int s = 0, int p = 0, int k = 0, int a = 0);
 // The text of page 4 after a run that was rolled back.
 VYXDATACONNECTOR_EXPORT QString AbortText(const QString &reason);
 // "Zeile <n>: <Grund>" per failure, by line number.

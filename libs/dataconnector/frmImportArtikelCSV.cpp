@@ -232,6 +232,7 @@ std::function<void(const PreviewRow &)> frmImportArtikelCSV::writer(const Mappin
     o.shortened = &m_shortened;
     o.unpriced = &m_unpriced;
     o.kept = &m_kept;
+    o.priced = &m_priced;
     auto articleWriter = std::make_shared<ArticleWriter>(m_import->ADOConnection(), o, mapping);
     return [articleWriter](const PreviewRow &row) { articleWriter->importRow(row); };
 }

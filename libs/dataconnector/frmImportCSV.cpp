@@ -506,6 +506,7 @@ void frmImportCSV::mainWizard_FinishClick()
                 m_shortened.clear();
                 m_unpriced.clear();
                 m_kept.clear();
+                m_priced.clear();
                 const std::function<void(const PreviewRow &)> importRow = writer(mapping);
                 outcome = RunImport(
                     *connection, rows, importRow,
@@ -543,11 +544,14 @@ void frmImportCSV::mainWizard_FinishClick()
             all.insert(all.end(), unpriced.begin(), unpriced.end());
             const std::vector<RowFailure> kept = m_kept.landed(outcome);
             all.insert(all.end(), kept.begin(), kept.end());
+            // And those whose price the register no longer asks, since the file gives it.
+            const std::vector<RowFailure> priced = m_priced.landed(outcome);
+            all.insert(all.end(), priced.begin(), priced.end());
             const int n = int(m_source.rows.size() + m_source.skipped.size());
             m_wizPane[4]->setHeaderTitle(QStringLiteral("Vorgang abgeschlossen..."));
             m_wizPane[4]->setHeaderDescription(
                 SummaryText(n, notImported, QStringLiteral("Import Assistent"), ShortenedRows(cut),
-                            ShortenedRows(unpriced), ShortenedRows(kept)));
+                            ShortenedRows(unpriced), ShortenedRows(kept), ShortenedRows(priced)));
             if (!all.empty()) {
                 m_txtFehler->setPlainText(FailureList(all));
                 m_txtFehler->setVisible(true);

@@ -98,6 +98,7 @@ protected:
     // stored record's values as they were.
     LandedNotes m_unpriced;
     LandedNotes m_kept;
+    LandedNotes m_priced;   // articles whose price the register no longer asks
 
 private:
     bool ReadImportFile(const QString &fileName);

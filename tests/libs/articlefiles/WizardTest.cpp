@@ -669,7 +669,8 @@ TEST_F(WizardTest, SupplierRecordsAreTakenAsTheyMeanOrListedWithTheirReason)
 // A wholesaler's BNN list in code page 850 with CR LF that gives no sale prices ("0,00" in
 // fields 36 and 37) and purchase prices in field 38: the article there keeps its three sale
 // prices, the new one is made with its price to be entered at the register and named on the last
-// page; a sale price below 0 refuses its record with its field.
+// page; a sale price below 0 refuses its record with its field. A later list with the prices ends
+// the asking at the register for the article made without one.
 TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
 {
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, SteuerSatz, VKPreis1, VKPreis2, VKPreis3, "
@@ -708,6 +709,24 @@ TEST_F(WizardTest, AListWithoutSalePricesKeepsThePricesAndNamesTheNewArticles)
     EXPECT_EQ(shell(QStringLiteral("SELECT VKPreis1_Old, VKPreis1, EKPreis_Old, EKPreis FROM tbArtikelPreisProtokoll WHERE "
                                    "EAN='4006040000017';")),
               QStringList{"2.6075|2.6075|0.9|1.1"});
+
+    // The wholesaler's next list gives the prices: the article made without one is no longer
+    // asked at the register, and the last page says so; a mark the shop set beside a price stays.
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET IsPreisAngabe=-1 WHERE EAN='4006040000017';"));
+    Run again = open(FileKind::BNN);
+    control<platform::ui::CaptionEdit>(*again.form, "sevFileName")
+        ->setText(file(QStringLiteral("preise.bnn"), {bnn("4006040000017", "2,99", ""), bnn("4006040000086", "3,99", "")}));
+    next(*again.form);
+    next(*again.form);
+    again.form->mainWizard_FinishClick();
+    EXPECT_EQ(again.form->wizPane(2)->HeaderDescription(),
+              QString::fromUtf8("Der Assistent hat den Vorgang erfolgreich abgeschlossen. Mit Verkaufspreis aus der Datei, "
+                                "der Preis wird an der Kasse nicht mehr abgefragt (siehe Liste): 1.\r\n\r\nVielen Dank "
+                                "für die Benutzung des Vyx Group® BNN Import Assistent!"));
+    EXPECT_EQ(control<QPlainTextEdit>(*again.form, "txtFehler")->toPlainText(),
+              QString::fromUtf8("Zeile 2: Verkaufspreis aus der Datei: der Preis wird an der Kasse nicht mehr abgefragt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, round(VKPreis1 * 1.07, 2), IsPreisAngabe FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"4006040000017|2.99|-1", "4006040000086|3.99|0"}));
 }
 
 // The rate of VAT code 3 is one of the company's: the box offers the company's rates, a preset

@@ -443,6 +443,31 @@ TEST_F(WizardFlowTest, TheWizardSelectsANewSupplier)
     EXPECT_EQ(wizard.options().lieferantNr, 3);
 }
 
+// An article a list made without a sale price is asked at the register until a later list gives
+// it one: then the mark goes and the last page says so. A mark the shop set beside a price stays.
+TEST_F(WizardFlowTest, ALaterPriceEndsTheAskingAtTheRegister)
+{
+    gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, SteuerSatz, VKPreis1, VKPreis2, VKPreis3, "
+                                        "IsPreisAngabe) VALUES ('4006040000307', 'Wiegebrot', 7, 2, 2, 2, -1);"));
+    std::shared_ptr<CImport> object = importObject();
+    const QStringList lists[] = {{"EAN;Bezeichnung;VKPreis1", "4006040000314;Tee;"},
+                                 {"EAN;Bezeichnung;VKPreis1", "4006040000314;Tee;3,99", "4006040000307;Wiegebrot;2,50"}};
+    QString closing;
+    QString failures;
+    for (const QStringList &lines : lists) {
+        frmImportArtikelCSV wizard;
+        wizard.setImportObject(object.get());
+        toPreview(wizard, csv(QStringLiteral("tee.csv"), lines));
+        next(wizard);
+        std::tie(closing, failures) = finish(wizard);
+    }
+    EXPECT_EQ(closing, SummaryText(2, 0, QStringLiteral("Import Assistent"), 0, 0, 0, 1));
+    EXPECT_EQ(failures, QString::fromUtf8("Zeile 2: Verkaufspreis aus der Datei: der Preis wird an der Kasse nicht mehr "
+                                          "abgefragt"));
+    EXPECT_EQ(shell(QStringLiteral("SELECT EAN, VKPreis1, IsPreisAngabe FROM tbArtikel ORDER BY EAN;")),
+              (QStringList{"4006040000307|2.5|-1", "4006040000314|3.99|0"}));
+}
+
 // A supplier's list that leaves the purchase price empty gives no price: the new supplier row
 // has none, the article keeps the purchase price of its other supplier, no price change is
 // protocolled, and the last page lists the price as kept, which is what was stored.
