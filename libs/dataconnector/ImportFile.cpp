@@ -1,5 +1,7 @@
 #include "ImportFile.h"
 
+#include "ImportValues.h"
+
 #include <CsvReader.h>
 
 #include <QHash>
@@ -9,19 +11,6 @@
 
 namespace VyxDataConnector {
 
-namespace {
-
-bool isBlank(const QString &text)
-{
-    for (QChar c : text) {
-        if (c != u' ')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
                                  const std::function<void(qint64, qint64)> &progress)
 {
@@ -30,6 +19,10 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     platform::csv::Document doc = platform::csv::readFile(fileName, separator, progress);
     if (doc.outcome == platform::csv::Document::Outcome::Unreadable) {
         out.message = QStringLiteral("Die Datei kann nicht gelesen werden.\r\n\r\n") + doc.reason;
+        return out;
+    }
+    if (doc.outcome == platform::csv::Document::Outcome::NotText) {
+        out.message = QString::fromUtf8(ImportFileText::NotText);
         return out;
     }
     if (doc.outcome == platform::csv::Document::Outcome::UnclosedQuote) {
@@ -43,7 +36,7 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     std::vector<platform::csv::Record> records;
     records.reserve(doc.records.size());
     for (platform::csv::Record &record : doc.records) {
-        if (std::all_of(record.fields.cbegin(), record.fields.cend(), isBlank))
+        if (std::all_of(record.fields.cbegin(), record.fields.cend(), ImportValues::IsBlank))
             continue;
         records.push_back(std::move(record));
     }
@@ -55,10 +48,10 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     // A first line of one name (a title such as "Preisliste Oktober", with or without the
     // separators a spreadsheet writes after it) above a line of several values is no line of
     // column names: the names stand below it.
-    const qsizetype names = std::count_if(header.cbegin(), header.cend(), [](const QString &f) { return !isBlank(f); });
-    const bool titleLine = names == 1 && records.size() > 1 &&
-                           std::count_if(records[1].fields.cbegin(), records[1].fields.cend(),
-                                         [](const QString &f) { return !isBlank(f); }) >= 2;
+    const auto hasValue = [](const QString &f) { return !ImportValues::IsBlank(f); };
+    const qsizetype names = std::count_if(header.cbegin(), header.cend(), hasValue);
+    const bool titleLine =
+        names == 1 && records.size() > 1 && std::count_if(records[1].fields.cbegin(), records[1].fields.cend(), hasValue) >= 2;
     if (header.size() < 2 || titleLine) {
         // A header of one field with commas between names: a file separated by commas.
         const bool commas = header.size() == 1 && header.front().count(u',') >= 1 &&
@@ -84,14 +77,14 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     // there keeps the field (and is refused for its count, as before).
     const qsizetype width = header.size();
     qsizetype trailing = 0;
-    while (trailing < width && isBlank(header[width - 1 - trailing]))
+    while (trailing < width && ImportValues::IsBlank(header[width - 1 - trailing]))
         ++trailing;
     for (std::size_t i = 1; i < records.size() && trailing > 0; ++i) {
         const QStringList &fields = records[i].fields;
         if (fields.size() != width)
             continue;
         qsizetype blank = 0;
-        while (blank < trailing && isBlank(fields[width - 1 - blank]))
+        while (blank < trailing && ImportValues::IsBlank(fields[width - 1 - blank]))
             ++blank;
         trailing = blank;
     }
@@ -110,8 +103,8 @@ ImportFileOutcome ReadImportFile(const QString &fileName, int separatorIndex,
     std::vector<bool> named;
     named.reserve(std::size_t(header.size()));
     for (const QString &name : std::as_const(header)) {
-        named.push_back(!isBlank(name));
-        if (isBlank(name))
+        named.push_back(!ImportValues::IsBlank(name));
+        if (ImportValues::IsBlank(name))
             continue;
         QString key = name;
         if (taken.contains(key)) {

@@ -38,6 +38,9 @@ inline const char *TitleLine = "Import ist nicht möglich: Vor der Zeile mit den
 inline const char *TitleLineEnd = "). Die Spaltennamen müssen in der ersten Zeile stehen. Bitte löschen Sie die "
                                   "Zeilen davor.";
 inline const char *NoData = "In dieser Datei sind keine Daten zum Imporieren vorhanden.";
+inline const char *NotText = "Import ist nicht möglich: Die Datei ist keine Textdatei. Der Import liest Textdateien "
+                             "(CSV), deren Felder durch \";\" oder TAB getrennt sind. Bitte speichern Sie die Datei "
+                             "als CSV oder Text.";
 } // namespace ImportFileText
 
 } // namespace VyxDataConnector

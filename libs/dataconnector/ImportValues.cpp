@@ -414,22 +414,32 @@ QString VatCodeRefused(const QString &value, const QString &where)
     return QStringLiteral("'%1' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (%2)").arg(value, where);
 }
 
+namespace {
+
+// A blank of a cell: the space, and the no-break spaces spreadsheets write.
+bool isCellBlank(QChar c)
+{
+    return c == u' ' || c == u'\u00A0' || c == u'\u202F';
+}
+
+} // namespace
+
 QString Trimmed(const QString &text)
 {
-    if (text.isEmpty() || (text.front() != u' ' && text.back() != u' '))
+    if (text.isEmpty() || (!isCellBlank(text.front()) && !isCellBlank(text.back())))
         return text;
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
+    while (start < end && isCellBlank(text[start]))
         ++start;
-    while (end > start && text[end - 1] == u' ')
+    while (end > start && isCellBlank(text[end - 1]))
         --end;
     return text.mid(start, end - start);
 }
 
 bool IsBlank(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+    return std::all_of(text.begin(), text.end(), isCellBlank);
 }
 
 QString Cut(const QString &text, int n)

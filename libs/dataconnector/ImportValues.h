@@ -127,7 +127,7 @@ VYXDATACONNECTOR_EXPORT bool FitsMoney(const QString &numberText);
 // der Firma (<where>)".
 VYXDATACONNECTOR_EXPORT QString VatCodeRefused(const QString &value, const QString &where);
 
-// Blanks (the space character only) removed at both ends.
+// Blanks (the space and the no-break spaces, U+00A0 and U+202F) removed at both ends.
 VYXDATACONNECTOR_EXPORT QString Trimmed(const QString &text);
 // Whether a cell holds nothing but blanks (as Trimmed takes them): no value, which leaves a
 // stored one as it is.

@@ -131,6 +131,22 @@ QByteArray parserText(const QByteArray &bytes, QString &encoding, Encoding &sour
     return bytes;
 }
 
+// Whether 8-bit or UTF-8 text is no text: it holds a zero byte, or more than one control
+// character in a hundred bytes besides TAB, the line ends, the form feed and the end-of-file mark
+// (0x1A) of old DOS files.
+bool notText(QByteArrayView bytes)
+{
+    qsizetype controls = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            return true;
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            ++controls;
+    }
+    return controls * 100 > bytes.size();
+}
+
 int lineBreaks(const char *text, qsizetype size)
 {
     int count = 0;
@@ -283,6 +299,10 @@ Document readBytes(const QByteArray &bytes, QChar separator, const std::function
     Encoding source = Encoding::Utf8;
     LineEncodings otherLines;
     const QByteArray text = parserText(bytes, doc.encoding, source, otherLines, &doc.encodingJudged);
+    if (doc.encoding != QStringLiteral("UTF-16") && notText(text)) {
+        doc.outcome = Document::Outcome::NotText;
+        return doc;
+    }
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {

@@ -28,6 +28,8 @@ struct Document
         Read,           // the file was read to its end
         Unreadable,     // it could not be opened or read; reason says why
         UnclosedQuote,  // a quoted field runs to the end of the file; line is where it starts
+        NotText,        // the file is no text: it holds a zero byte, or control characters
+                        // beyond what a text file may hold (a spreadsheet's own format, a picture)
     };
     Outcome outcome = Outcome::Read;
     QString reason;

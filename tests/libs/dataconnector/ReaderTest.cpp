@@ -311,6 +311,11 @@ TEST_F(ReaderTableTest, RepeatedValuesKeepTheirOwnText)
 
 TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
 {
+    // The start of a workbook saved in the spreadsheet's own format (a zip archive), and a
+    // picture: no text, whatever TAB or ";" a byte of them may be.
+    const char workbook[] = "PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00b\xee\x9d\x68\t\x01\x00\x00"
+                            "\x90\x04\x00\x00\x13\x00\x08\x02[Content_Types].xml \xa2\x04\x02(\xa0\x00\x02";
+    const char picture[] = "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x01\x00\t;\x08\x06\x00\x00\x00";
     const struct
     {
         const char *name;
@@ -331,6 +336,9 @@ TEST_F(ReaderTableTest, UnusableFilesAreRefusedWithTheirMessage)
          QString::fromUtf8(ImportFileText::TitleLine) + QStringLiteral("'Preisliste Oktober'") +
              QString::fromUtf8(ImportFileText::TitleLineEnd)},
         {"a TAB file read with ;", "EAN\tBezeichnung\r\n1\ta\r\n", 1, QString::fromUtf8(ImportFileText::TabSeparated)},
+        {"a workbook read as TAB", QByteArray(workbook, sizeof(workbook) - 1), 0, QString::fromUtf8(ImportFileText::NotText)},
+        {"a workbook read with ;", QByteArray(workbook, sizeof(workbook) - 1), 1, QString::fromUtf8(ImportFileText::NotText)},
+        {"a picture", QByteArray(picture, sizeof(picture) - 1), 1, QString::fromUtf8(ImportFileText::NotText)},
         {"unclosed quote", "EAN;Bezeichnung\r\n1;a\r\n2;\"offen\r\n3;c\r\n", 1,
          QString::fromUtf8("Die Datei kann nicht gelesen werden: In Zeile 3 wird ein Anführungszeichen nicht "
                            "geschlossen.")},

@@ -665,13 +665,15 @@ TEST_F(WizardFlowTest, CustomersNotImportedAreNamedAndKeysLoseTheSpreadsheetsMar
 }
 
 // The "Tee" of a shop-system export, gross prices, "Ist Bestand aktualisieren" ticked: the same
-// header again with the prices, the rate and the stock empty shows those cells empty, keeps what
-// the first list gave, and the last page names the cells left as they were.
+// header again with the prices, the rate and the stock empty (the rate a no-break space alone, as a
+// spreadsheet may leave it) shows those cells empty, keeps what the first list gave, and the last
+// page names the cells left as they were.
 TEST_F(WizardFlowTest, AListWithEmptyCellsKeepsTheStoredValuesAndSaysSo)
 {
     std::shared_ptr<CImport> object = importObject();
     const QStringList lists[] = {{"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;2,79;2,59;7;12"},
-                                 {"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand", "4006040000017;Tee;;;;"}};
+                                 {"EAN;Bezeichnung;VKPreis1;VKPreis2;SteuerSatz;IstBestand",
+                                  QString::fromUtf8("4006040000017;Tee;;;\u00A0;")}};
     QString closing;
     QString failures;
     for (const QStringList &lines : lists) {
