@@ -76,11 +76,17 @@ bool mayGroup(QStringView whole)
     return whole.size() >= 1 && whole.size() <= 3 && whole.front() != u'0';
 }
 
-// The blanks a number may stand between: the space, the tab, and the non-breaking spaces that
-// spreadsheets put between an amount and its currency.
+// A blank of a cell: the space, and the no-break spaces spreadsheets write (between an amount
+// and its currency, or alone in a cell left empty).
+bool isCellBlank(QChar c)
+{
+    return c == u' ' || c == u'\u00A0' || c == u'\u202F';
+}
+
+// The blanks a number may stand between: those of a cell and the tab.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u202F';
+    return isCellBlank(c) || c == u'\t';
 }
 
 QStringView trimmedBlanks(QStringView s)
@@ -413,16 +419,6 @@ QString VatCodeRefused(const QString &value, const QString &where)
         return QStringLiteral("MwSt-Kennzeichen fehlt (%1)").arg(where);
     return QStringLiteral("'%1' ist kein MwSt-Kennzeichen und kein Steuersatz der Firma (%2)").arg(value, where);
 }
-
-namespace {
-
-// A blank of a cell: the space, and the no-break spaces spreadsheets write.
-bool isCellBlank(QChar c)
-{
-    return c == u' ' || c == u'\u00A0' || c == u'\u202F';
-}
-
-} // namespace
 
 QString Trimmed(const QString &text)
 {
