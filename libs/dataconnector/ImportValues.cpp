@@ -273,12 +273,13 @@ NumberColumn NumberColumns::operator[](std::size_t column) const
         const NumberColumn &own = m_columns[column];
         if (own.m_comma || own.m_point) {
             c = own;
-        } else if (!own.m_otherForm && own.m_threeAfterComma != own.m_threeAfterPoint) {
-            // Every value writes three digits after the one sign, and all the same sign ("8,000"
-            // in a field written with three decimals): that is the field's decimal sign, whatever
-            // the file's other fields write.
+        } else if (!own.m_otherForm && own.m_threeAfterComma && !own.m_threeAfterPoint && m_file.m_comma) {
+            // Every value writes three digits after a comma ("8,000" in a field written with
+            // three decimals) in a file that writes decimal commas: the comma is the field's
+            // decimal sign, though some other field of the file writes a decimal point. (A point
+            // before three digits stays as the file reads it: "1.000" is a German thousand.)
             c = NumberColumn();
-            (own.m_threeAfterComma ? c.m_comma : c.m_point) = true;
+            c.m_comma = true;
         }
     }
     c.m_ofFile = true;

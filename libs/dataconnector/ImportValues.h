@@ -52,11 +52,12 @@ private:
     bool m_otherForm = false;
 };
 
-// The number columns of one file, by column number. Each learns from its own values; a column
-// whose values all write one and the same sign before exactly three digits ("8,000", "12,500",
-// as a field with three decimals is written) reads that sign as its decimal sign; a column whose
-// values show no decimal sign at all otherwise ("100", "1.234", "12") is read as the file's other
-// number columns write their decimals: a file with decimal commas and no decimal points groups
+// The number columns of one file, by column number. Each learns from its own values; in a file
+// that writes decimal commas, a column whose values all write a comma before exactly three digits
+// ("8,000", "12,500", as a field with three decimals is written) reads the comma as its decimal
+// sign, whatever the file's other columns write besides; a column whose values show no decimal
+// sign at all otherwise ("100", "1.234", "12") is read as the file's other number columns write
+// their decimals: a file with decimal commas and no decimal points groups
 // with points ("1.234" is 1234), one with decimal points and no decimal commas reads the point
 // as the decimal sign; where the file shows both or neither, "1.234" stays ambiguous.
 class VYXDATACONNECTOR_EXPORT NumberColumns

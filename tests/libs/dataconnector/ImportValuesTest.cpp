@@ -274,6 +274,17 @@ TEST(ImportValuesTest, AColumnWithoutDecimalsReadsAsItsFileWritesThem)
         file.learn(std::size_t(column), QString::fromLatin1(v));
     EXPECT_EQ(ReadNumber(u"1.500", file[0]).text, QStringLiteral("1500"));
     EXPECT_EQ(ReadNumber(u"1.500", file[1]).text, QStringLiteral("1,500"));
+
+    // In a file of both signs, a column that writes every value with three decimals after a comma
+    // ("8,000") reads them so; one whose values all have a point before three digits ("1.000", a
+    // German thousand or a decimal) stays ambiguous, as does one that also writes "12".
+    NumberColumns both(4);
+    for (const auto &[column, v] : {std::pair{0, "2,99"}, {0, "2.49"}, {1, "8,000"}, {1, "12,500"}, {2, "1.000"},
+                                    {2, "2.500"}, {3, "8,000"}, {3, "12"}})
+        both.learn(std::size_t(column), QString::fromLatin1(v));
+    EXPECT_EQ(ReadNumber(u"8,000", both[1]).text, QStringLiteral("8,000"));
+    EXPECT_EQ(ReadNumber(u"1.000", both[2]).result, R::Ambiguous);
+    EXPECT_EQ(ReadNumber(u"8,000", both[3]).result, R::Ambiguous);
 }
 
 TEST(ImportValuesTest, FlagsAndDatesAsSpreadsheetsWriteThem)
