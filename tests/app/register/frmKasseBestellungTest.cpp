@@ -7,6 +7,7 @@
 #include "WholeWidgets.h"
 
 #include "common/Globals.h"
+#include "output/KassenAbschlussFigures.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
@@ -16,6 +17,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Panel.h>
 #include <Recordset.h>
 
@@ -645,6 +647,88 @@ TEST_F(BestellungTest, EditingALineRecomputesItsPricesFromTheGrossPrice)
         kasse->cmdBestellungEdit_Click();
         EXPECT_EQ(kasse->messages, QStringList{QString::fromUtf8(r.message)});
     }
+}
+
+// Empties booked negatively and taken back with "-1*" charge their deposit; "Position bearb."
+// keeps the charge whatever quantity or price is typed, and a line sold and then edited to a
+// return charges through every further edit, so the receipt and the X take what is due.
+TEST_F(BestellungTest, EditedEmptiesKeepTheSignOfTheirLine)
+{
+    ArtikelDaten leergut;
+    leergut.ean = QStringLiteral("5000");
+    leergut.bezeichnung = QStringLiteral("Leergut");
+    leergut.vk1 = 0.25 / 1.19;
+    leergut.negativBuchung = true;
+    artikel(leergut);
+    ArtikelDaten wein;
+    wein.ean = QStringLiteral("6000");
+    wein.bezeichnung = QStringLiteral("Weißwein");
+    wein.vk1 = 7.48 / 1.19;
+    artikel(wein);
+    const auto bearbeiten = [this](int row, const char *menge, const char *preis) {
+        select(row);
+        vyxtest::whenModalOpens([=](QWidget *dialog) {
+            auto *vk = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"));
+            EXPECT_EQ(vk->text(), QStringLiteral("0,250")) << "the price shows as the amount it is";
+            if (menge)
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(menge));
+            if (preis)
+                vk->setText(QString::fromLatin1(preis));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    };
+    const auto zeile = [this](int index) {
+        return GermanFormat::Format(value(index, "Menge"), u"0") + QStringLiteral(" / ")
+               + GermanFormat::Format(value(index, "GesamtPreisBrutto"), u"0.00");
+    };
+    enter(wein.ean);
+    enter(leergut.ean, QStringLiteral("-1"));
+    EXPECT_EQ(zeile(1), QStringLiteral("-1 / 0,25"));
+    EXPECT_EQ(total(), QStringLiteral("7,73"));
+    bearbeiten(2, "-2", nullptr);
+    EXPECT_EQ(zeile(1), QStringLiteral("-2 / 0,50"));
+    EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 0.25);
+    EXPECT_EQ(total(), QStringLiteral("7,98"));
+
+    // The price alone, and the line sold once and taken back by two edits.
+    struct Fall
+    {
+        const char *name;
+        const char *mal;
+        std::vector<std::pair<const char *, const char *>> edits; // quantity, price typed
+        const char *danach;
+    };
+    const Fall faelle[] = {
+        {"price alone", "-2", {{nullptr, "0,30"}}, "-2 / 0,60"},
+        {"sold, then taken back", "", {{"-1", nullptr}, {"-2", nullptr}}, "-2 / 0,50"},
+        {"sold, edited as sold", "", {{"3", nullptr}}, "3 / -0,75"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE EAN=?;"), {leergut.ean});
+        kasse->LoadBestellungen();
+        enter(leergut.ean, QString::fromLatin1(f.mal));
+        for (const auto &[menge, preis] : f.edits)
+            bearbeiten(2, menge, preis);
+        EXPECT_EQ(zeile(1), QString::fromLatin1(f.danach));
+    }
+
+    // Paid in cash: the receipt, its VAT and the drawer take the charge.
+    bearbeiten(2, "-2", nullptr);
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    const Currency vorher = gKassenAbschluss.SollBestand;
+    const qint32 beleg = kasse->bucheBar();
+    ASSERT_NE(beleg, 0);
+    const auto kopf =
+        gConnection->Execute(QStringLiteral("SELECT Brutto, Netto, Ust FROM tbBuchung WHERE BuchungID=?;"), {beleg});
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(0).Value().toDouble(), u"0.00"), QStringLiteral("7,98"));
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(1).Value().toDouble(), u"0.00"), QStringLiteral("6,71"));
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(2).Value().toDouble(), u"0.00"), QStringLiteral("1,27"));
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    EXPECT_EQ(gKassenAbschluss.SollBestand - vorher, Currency::fromDouble(7.98, RoundingMode::HalfAwayFromZero));
 }
 
 TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
