@@ -731,6 +731,61 @@ TEST_F(BestellungTest, EditedEmptiesKeepTheSignOfTheirLine)
     EXPECT_EQ(gKassenAbschluss.SollBestand - vorher, Currency::fromDouble(7.98, RoundingMode::HalfAwayFromZero));
 }
 
+// A customer's discount meets a total discount: each line keeps the larger, a promotion price
+// stays, so the total never rises, and the receipt and the X take what the sale showed.
+TEST_F(BestellungTest, ATotalDiscountNeverRaisesTheTotal)
+{
+    kunde(6, QStringLiteral("Stammkunde"), 1, 10);
+    ArtikelDaten weisswein;
+    weisswein.ean = QStringLiteral("7001");
+    weisswein.bezeichnung = QStringLiteral("Weißwein");
+    weisswein.vk1 = 8.99 / 1.19;
+    artikel(weisswein);
+    ArtikelDaten rotwein = weisswein;
+    rotwein.ean = QStringLiteral("7002");
+    rotwein.bezeichnung = QStringLiteral("Rotwein");
+    artikel(rotwein);
+    preisAktion(rotwein.ean, 6.5);
+    ArtikelDaten kaffee = weisswein;
+    kaffee.ean = QStringLiteral("7003");
+    kaffee.bezeichnung = QStringLiteral("Kaffee");
+    kaffee.vk1 = 6.99 / 1.19;
+    artikel(kaffee);
+    enter(QStringLiteral("KD6"));
+    enter(weisswein.ean, QStringLiteral("5"));
+    enter(rotwein.ean, QStringLiteral("2"));
+    enter(kaffee.ean, QStringLiteral("3"));
+    // 40,46 + 15,47 + 18,87, the wines and the coffee at 10 % off.
+    EXPECT_EQ(total(), QStringLiteral("74,80"));
+    const auto gesamtRabatt = [this](const char *percent) {
+        vyxtest::whenModalOpens([percent](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QString::fromLatin1(percent));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->DirectFunction(6);
+    };
+    gesamtRabatt("5");
+    EXPECT_EQ(joined("Rabatt"), QStringLiteral("10,0,10"));
+    EXPECT_EQ(total(), QStringLiteral("74,80"));
+    gesamtRabatt("15");
+    EXPECT_EQ(joined("Rabatt"), QStringLiteral("15,0,15"));
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 38.21);
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreisBrutto"), 15.47);
+    EXPECT_DOUBLE_EQ(value(2, "GesamtPreisBrutto"), 17.82);
+    EXPECT_EQ(total(), QStringLiteral("71,50"));
+
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    const Currency vorher = gKassenAbschluss.SollBestand;
+    const qint32 beleg = kasse->bucheBar();
+    ASSERT_NE(beleg, 0);
+    EXPECT_DOUBLE_EQ(SaleTest::value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {beleg}).toDouble(),
+                     71.5);
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    EXPECT_EQ(gKassenAbschluss.SollBestand - vorher, Currency::fromDouble(71.5, RoundingMode::HalfAwayFromZero));
+}
+
 TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
 {
     const auto rabatt = [](const char *percent) {
@@ -771,14 +826,17 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     rabatt("5");
     kasse->SetGesamtRabatt();
     const std::vector<ado::Variant> after = column("GesamtPreisBrutto");
-    EXPECT_DOUBLE_EQ(after[0].toDouble(), 18.99); // 8,40 less 5 %: 15,96 net, 18,9924 gross
+    // The line's own 10 % is larger than the 5 % for all: it stays.
+    EXPECT_DOUBLE_EQ(after[0].toDouble(), 17.99);
+    EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 10);
     EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 11.4 * 1.07);
     EXPECT_DOUBLE_EQ(after[1].toDouble(), 3.05);
     EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 2.85);
     EXPECT_DOUBLE_EQ(value(1, "EinzelPreis"), 11.4);
     for (std::size_t i = 2; i < before.size(); ++i)
         EXPECT_DOUBLE_EQ(after[i].toDouble(), before[i].toDouble());
-    // Twice: 20 % below the original price, not 28 %; 0 % restores it; 100 % zeroes it.
+    // A larger one: 20 % below the original price, not 28 %; 100 % zeroes it; 0 % for all
+    // leaves it, the line discount 0 % restores it.
     rabatt("20");
     kasse->SetGesamtRabatt();
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 6.72 * 1.19);
@@ -787,6 +845,10 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
     rabatt("");
     kasse->SetGesamtRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
+    select(1);
+    rabatt("");
+    kasse->SetEinzelRabatt();
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 8.4 * 1.19);
     EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 19.99);
     EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 0);
