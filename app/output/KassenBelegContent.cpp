@@ -57,7 +57,8 @@ void fillLines(VyxOposDllExt::Kassenbon &bon, qint64 buchungID, bool zurueck)
         a->setGesamtPreis(gesamt("GesamtPreis"));
         a->setGesamtPreisBrutto(gesamt("GesamtPreisBrutto"));
         a->setRabatt(money(rs, "Rabatt"));
-        a->setOriginalPreis(money(rs, "OriginalPreis"));
+        // The price before the discount is a unit price: a return shows it as the sale did.
+        a->setOriginalPreis(einzel("OriginalPreis"));
         rs.MoveNext();
     }
 }

@@ -129,6 +129,14 @@ std::optional<double> VerkaufsSteuerSatz(qint64 detailID)
     return number(sold->Fields(0).Value());
 }
 
+bool ImVerkauf()
+{
+    const auto row = RequireOpen(gOrderConnection)
+                         .Execute(QStringLiteral("SELECT COUNT(*) FROM tbBestellung WHERE RetourDetailID IS NOT NULL "
+                                                 "AND RetourDetailID<>0;"));
+    return row && !row->Eof() && number(row->Fields(0).Value()) > 0;
+}
+
 std::optional<qint64> Herkunft(qint64 bestellID)
 {
     const auto row = RequireOpen(gOrderConnection)

@@ -42,6 +42,10 @@ double Zurueckgenommen(qint64 detailID, std::optional<qint64> ohneBestellID = st
 // or less when nothing is left to return, nullopt when the line no longer exists.
 std::optional<double> Offen(qint64 detailID, std::optional<qint64> ohneBestellID = std::nullopt);
 
+// Whether the open sale (tbBestellung) holds a line that takes back a receipt's line. Throws
+// platform::Error when the table cannot be read.
+bool ImVerkauf();
+
 // The sold line (tbBuchungDetail.ID) the open sale's line bestellID takes back; nullopt for a
 // line that takes back none (or is gone). Throws platform::Error when the table cannot be read.
 std::optional<qint64> Herkunft(qint64 bestellID);

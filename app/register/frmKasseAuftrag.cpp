@@ -3,6 +3,7 @@
 #include "frmKasse.h"
 
 #include "KasseAuftragDienste.h"
+#include "RueckgabeMenge.h"
 
 #include "common/Auftraege.h"
 #include "common/BelegNummern.h"
@@ -91,6 +92,12 @@ void frmKasse::AuftragHandling(int nKind)
         SetRechteTempUser();
         if (IsGutscheinInBestellung()) {
             ArtikelNotFound(QStringLiteral("Auftrag mit Gutscheinen nicht möglich."));
+            return;
+        }
+        // A document's lines keep no link to the receipt a return takes back from: handed
+        // over, the return would no longer count against that receipt's line.
+        if (RueckgabeMenge::ImVerkauf()) {
+            ArtikelNotFound(QStringLiteral("Auftrag mit Warenrückgaben nicht möglich."));
             return;
         }
         if (gesamtSumme() <= Currency()) {

@@ -708,8 +708,11 @@ void frmKasse::SetGesamtRabatt()
         }
         ado::Recordset &rs = *RS_Bestellung;
         const HoldRowChange hold(m_holdRowChange);
+        // A total discount never raises a price: a line whose own discount (the customer's, a
+        // line discount) is as large keeps it.
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            if (numberOf(rs, "Menge") > 0 && !flagOf(rs, "IsPreisAktion") && flagOf(rs, "IsRabatt")) {
+            if (numberOf(rs, "Menge") > 0 && !flagOf(rs, "IsPreisAktion") && flagOf(rs, "IsRabatt")
+                && numberOf(rs, "Rabatt") < gKasseRabatt.Rabatt) {
                 applyRabatt(gKasseRabatt.Rabatt);
                 rs.Update();
             }

@@ -68,6 +68,18 @@ std::optional<qint64> herkunftOf(ado::Recordset &rs)
     return RueckgabeMenge::Herkunft(bestellID.toLongLong());
 }
 
+// Whether the article's own price on the line is below 0 (empties booked negatively): the sign
+// of the gross unit price for one piece sold. A line's unit price carries the article's sign,
+// negated once more when its quantity is below 0; a line without a price takes the article's
+// flag.
+bool preisNegativ(ado::Recordset &rs)
+{
+    const double brutto = GetFieldValue(rs.Fields(QStringLiteral("EinzelPreisBrutto"))).toDouble();
+    if (brutto == 0)
+        return GetFieldValue(rs.Fields(QStringLiteral("IsNegativBuchung"))).toBool();
+    return (brutto < 0) != (GetFieldValue(rs.Fields(QStringLiteral("Menge"))).toDouble() < 0);
+}
+
 // The places the quantity field shows for the line: two, three for an article sold by weight
 // (as the scale gives it), more where the line holds more (a part of a weighed quantity taken
 // back), so that the field shows what the line holds and an unchanged field takes it again.
@@ -226,8 +238,8 @@ void frmKasseBuchungEdit::LoadBestellDaten()
         else
             m_sevSteuerSatz->setValue(satz);
         const double menge = value("Menge").toDouble();
-        const double brutto = value("EinzelPreisBrutto").toDouble();
-        m_sevVKPreis->setValue(menge < 0 && brutto < 0 ? -brutto : brutto);
+        // The price as an amount; its sign stays the line's (preisNegativ).
+        m_sevVKPreis->setValue(std::abs(value("EinzelPreisBrutto").toDouble()));
         m_sevMenge->setDecimals(mengenStellen(menge, mdlDezuzorurodu50::TextOf(value("EAN"))));
         m_sevMenge->setValue(menge);
         m_sevMenge->setUnitText(value("Einheit").toString());
@@ -281,8 +293,7 @@ void frmKasseBuchungEdit::cmdOK_Click()
             done(QDialog::Accepted);
             return;
         }
-        const double gezeigtBrutto = stored("Menge") < 0 && stored("EinzelPreisBrutto") < 0 ? -stored("EinzelPreisBrutto")
-                                                                                         : stored("EinzelPreisBrutto");
+        const double gezeigtBrutto = std::abs(stored("EinzelPreisBrutto"));
         // A return of a receipt's line keeps the rate its line was sold at.
         const std::optional<double> verkaufsSatz =
             herkunft ? RueckgabeMenge::VerkaufsSteuerSatz(*herkunft) : std::optional<double>();
@@ -309,9 +320,13 @@ void frmKasseBuchungEdit::cmdOK_Click()
         }
         const double faktor = satz / 100 + 1;
         const double einheiten = VyxRegeln::Divide(menge, GetFieldValue(rs.Fields(QStringLiteral("BasisMenge"))).toDouble());
-        // A return keeps its negative prices while the dialog shows the price as an amount.
-        const double einzel = menge < 0 ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
-        const double gesamt = menge < 0 ? -(einheiten * einzel) : einheiten * einzel;
+        // The unit price by the rule of every new line: the article's price with its own sign,
+        // negated for a quantity below 0; the total takes the unit price's sign. So a return
+        // refunds, and empties (booked negatively) credit when sold and charge when taken back,
+        // through any number of edits.
+        const double artikelPreis = preisNegativ(rs) ? -VyxRegeln::Divide(preis, faktor) : VyxRegeln::Divide(preis, faktor);
+        const double einzel = menge < 0 ? -artikelPreis : artikelPreis;
+        const double gesamt = std::abs(einheiten) * einzel;
         // A return of a receipt's line refunds within what is left of that line's total.
         VyxRegeln::ZeilenSummen summen{VyxRegeln::LineTotal(gesamt), VyxRegeln::LineTotal(faktor * gesamt)};
         if (herkunft) {

@@ -12,11 +12,13 @@ namespace VyxWizardControls { class WizardPane; }
 
 // "Bearbeiten": texts, quantity, VAT rate and gross unit price of the sale line on which
 // gKasseBuchungEdit.RS_Bestellung stands. "Über&nehmen" writes the fields back and recomputes
-// the line's four prices from the gross unit price (a return keeps negative prices while the
-// dialog shows its price as a positive amount) and sets bOK. A line that takes back a receipt's
-// line stays a return whatever quantity is typed and may not take back more than is left of
-// its sold line (the message says how much is left, nothing written); quantity 0 writes
-// nothing and sets bEntfernen, for the register to void the line; "A&bbrechen" leaves the line.
+// the line's four prices from the gross unit price by the sign rule of every new line (the
+// dialog shows the price as an amount; the line keeps its article's sign, negated for a
+// quantity below 0, so a return keeps refunding and empties taken back keep charging) and sets
+// bOK. A line that takes back a receipt's line stays a return whatever quantity is typed and
+// may not take back more than is left of its sold line (the message says how much is left,
+// nothing written); quantity 0 writes nothing and sets bEntfernen, for the register to void
+// the line; "A&bbrechen" leaves the line.
 // Such a return keeps the rate its sold line had (the rate field is locked). The quantity field
 // shows the places the line holds (three for a weighed article); a field left as shown takes
 // the line's own value, and with quantity, price and rate left so only the texts are written.

@@ -2,6 +2,8 @@
 // instead of being paid; no receipt, payment or tax comes of it.
 #include "frmKasse.h"
 
+#include "RueckgabeMenge.h"
+
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include "common/InventurSpiegel.h"
@@ -43,6 +45,13 @@ void frmKasse::GetEigenBedarf()
         showSaleTab();
         if (BestellungCount() == 0) {
             ArtikelNotFound(QStringLiteral("Keine Buchungen vorhanden."));
+            FocusInput();
+            return;
+        }
+        // A return booked as own consumption would put the goods back into stock and leave the
+        // receipt's line to be returned once more.
+        if (RueckgabeMenge::ImVerkauf()) {
+            ArtikelNotFound(QStringLiteral("Eigenbedarf mit Warenrückgaben nicht möglich."));
             FocusInput();
             return;
         }

@@ -27,6 +27,7 @@
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
+#include <DataGrid.h>
 #include <DrawerSimulator.h>
 #include <EngineDialogs.h>
 #include <LineDisplaySimulator.h>
@@ -34,6 +35,7 @@
 #include <PseudoTerminal.h>
 #include <Recordset.h>
 #include <ScriptedEngineDialogs.h>
+#include <content/CArtikel.h>
 #include <content/CKassenabschluss.h>
 #include <content/CSteuer.h>
 #include <content/Kassenbon.h>
@@ -446,6 +448,39 @@ TEST_F(BelegAusgabeTest, TheDiscountIsRecordedAndPrintedOnlyWhereItWasGiven)
         EXPECT_EQ(bon.mid(from, to - from).contains(QStringLiteral("Rabatt")), c.rabatt > 0) << bon.toStdString();
     }
     EXPECT_EQ(bon.count(QStringLiteral("Rabatt")), 1) << bon.toStdString();
+}
+
+// A discounted line taken back through "Warenrückgabe": the return receipt prints the original
+// price as the positive unit price it is, as the sale's receipt did.
+TEST_F(BelegAusgabeTest, AReturnReceiptPrintsTheOriginalPriceAsAnAmount)
+{
+    artikel(artikelMit("8101", "Olivenöl", 7.98 / 1.19, 19));
+    kunde(4, QStringLiteral("Feinkost Rehm"), 1, 15);
+    enter(QStringLiteral("KD4"));
+    enter(QStringLiteral("8101"), QStringLiteral("2"));
+    const auto originalPreis = [] {
+        const std::shared_ptr<VyxOposDllExt::Kassenbon> bon = gOpos->Printer()->Kassenbon();
+        return bon && bon->ArtikelCount() == 1 ? bon->ArtikelItem(1)->OriginalPreis() : Currency::fromWhole(-1);
+    };
+    kasse->cmdBar_Click();
+    ASSERT_EQ(sink->jobs().size(), 1);
+    const Currency verkauft = originalPreis();
+    EXPECT_EQ(verkauft, cents(798));
+    gAskForGutschein = false;
+    modals.set(QStringLiteral("frmWarenRueckgabe"), [nr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung;")).toString()](
+                                                        QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(nr);
+        vyxtest::click(dialog, QStringLiteral("cmdSearch"));
+        vyxtest::control<platform::ui::DataGrid>(dialog, QStringLiteral("sevArtikel"))->setRow(1);
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->DirectFunction(18);
+    ASSERT_EQ(lineCount(), 1);
+    kasse->cmdBar_Click();
+    ASSERT_EQ(sink->jobs().size(), 2);
+    EXPECT_TRUE(lastPrint().contains(QStringLiteral("-13,57"))) << "the return receipt refunds";
+    EXPECT_EQ(originalPreis(), verkauft);
 }
 
 // The journal's two template buttons open the designer on the receipt and on the closing

@@ -7,6 +7,7 @@
 #include "WholeWidgets.h"
 
 #include "common/Globals.h"
+#include "output/KassenAbschlussFigures.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
 
@@ -16,6 +17,7 @@
 #include <DataGrid.h>
 #include <DialogSeam.h>
 #include <Field.h>
+#include <GermanFormat.h>
 #include <Panel.h>
 #include <Recordset.h>
 
@@ -647,6 +649,143 @@ TEST_F(BestellungTest, EditingALineRecomputesItsPricesFromTheGrossPrice)
     }
 }
 
+// Empties booked negatively and taken back with "-1*" charge their deposit; "Position bearb."
+// keeps the charge whatever quantity or price is typed, and a line sold and then edited to a
+// return charges through every further edit, so the receipt and the X take what is due.
+TEST_F(BestellungTest, EditedEmptiesKeepTheSignOfTheirLine)
+{
+    ArtikelDaten leergut;
+    leergut.ean = QStringLiteral("5000");
+    leergut.bezeichnung = QStringLiteral("Leergut");
+    leergut.vk1 = 0.25 / 1.19;
+    leergut.negativBuchung = true;
+    artikel(leergut);
+    ArtikelDaten wein;
+    wein.ean = QStringLiteral("6000");
+    wein.bezeichnung = QStringLiteral("Weißwein");
+    wein.vk1 = 7.48 / 1.19;
+    artikel(wein);
+    const auto bearbeiten = [this](int row, const char *menge, const char *preis) {
+        select(row);
+        vyxtest::whenModalOpens([=](QWidget *dialog) {
+            auto *vk = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevVKPreis"));
+            EXPECT_EQ(vk->text(), QStringLiteral("0,250")) << "the price shows as the amount it is";
+            if (menge)
+                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QString::fromLatin1(menge));
+            if (preis)
+                vk->setText(QString::fromLatin1(preis));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->cmdBestellungEdit_Click();
+    };
+    const auto zeile = [this](int index) {
+        return GermanFormat::Format(value(index, "Menge"), u"0") + QStringLiteral(" / ")
+               + GermanFormat::Format(value(index, "GesamtPreisBrutto"), u"0.00");
+    };
+    enter(wein.ean);
+    enter(leergut.ean, QStringLiteral("-1"));
+    EXPECT_EQ(zeile(1), QStringLiteral("-1 / 0,25"));
+    EXPECT_EQ(total(), QStringLiteral("7,73"));
+    bearbeiten(2, "-2", nullptr);
+    EXPECT_EQ(zeile(1), QStringLiteral("-2 / 0,50"));
+    EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 0.25);
+    EXPECT_EQ(total(), QStringLiteral("7,98"));
+
+    // The price alone, and the line sold once and taken back by two edits.
+    struct Fall
+    {
+        const char *name;
+        const char *mal;
+        std::vector<std::pair<const char *, const char *>> edits; // quantity, price typed
+        const char *danach;
+    };
+    const Fall faelle[] = {
+        {"price alone", "-2", {{nullptr, "0,30"}}, "-2 / 0,60"},
+        {"sold, then taken back", "", {{"-1", nullptr}, {"-2", nullptr}}, "-2 / 0,50"},
+        {"sold, edited as sold", "", {{"3", nullptr}}, "3 / -0,75"},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung WHERE EAN=?;"), {leergut.ean});
+        kasse->LoadBestellungen();
+        enter(leergut.ean, QString::fromLatin1(f.mal));
+        for (const auto &[menge, preis] : f.edits)
+            bearbeiten(2, menge, preis);
+        EXPECT_EQ(zeile(1), QString::fromLatin1(f.danach));
+    }
+
+    // Paid in cash: the receipt, its VAT and the drawer take the charge.
+    bearbeiten(2, "-2", nullptr);
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    const Currency vorher = gKassenAbschluss.SollBestand;
+    const qint32 beleg = kasse->bucheBar();
+    ASSERT_NE(beleg, 0);
+    const auto kopf =
+        gConnection->Execute(QStringLiteral("SELECT Brutto, Netto, Ust FROM tbBuchung WHERE BuchungID=?;"), {beleg});
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(0).Value().toDouble(), u"0.00"), QStringLiteral("7,98"));
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(1).Value().toDouble(), u"0.00"), QStringLiteral("6,71"));
+    EXPECT_EQ(GermanFormat::Format(kopf->Fields(2).Value().toDouble(), u"0.00"), QStringLiteral("1,27"));
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    EXPECT_EQ(gKassenAbschluss.SollBestand - vorher, Currency::fromDouble(7.98, RoundingMode::HalfAwayFromZero));
+}
+
+// A customer's discount meets a total discount: each line keeps the larger, a promotion price
+// stays, so the total never rises, and the receipt and the X take what the sale showed.
+TEST_F(BestellungTest, ATotalDiscountNeverRaisesTheTotal)
+{
+    kunde(6, QStringLiteral("Stammkunde"), 1, 10);
+    ArtikelDaten weisswein;
+    weisswein.ean = QStringLiteral("7001");
+    weisswein.bezeichnung = QStringLiteral("Weißwein");
+    weisswein.vk1 = 8.99 / 1.19;
+    artikel(weisswein);
+    ArtikelDaten rotwein = weisswein;
+    rotwein.ean = QStringLiteral("7002");
+    rotwein.bezeichnung = QStringLiteral("Rotwein");
+    artikel(rotwein);
+    preisAktion(rotwein.ean, 6.5);
+    ArtikelDaten kaffee = weisswein;
+    kaffee.ean = QStringLiteral("7003");
+    kaffee.bezeichnung = QStringLiteral("Kaffee");
+    kaffee.vk1 = 6.99 / 1.19;
+    artikel(kaffee);
+    enter(QStringLiteral("KD6"));
+    enter(weisswein.ean, QStringLiteral("5"));
+    enter(rotwein.ean, QStringLiteral("2"));
+    enter(kaffee.ean, QStringLiteral("3"));
+    // 40,46 + 15,47 + 18,87, the wines and the coffee at 10 % off.
+    EXPECT_EQ(total(), QStringLiteral("74,80"));
+    const auto gesamtRabatt = [this](const char *percent) {
+        vyxtest::whenModalOpens([percent](QWidget *dialog) {
+            vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevRabatt"))->setText(QString::fromLatin1(percent));
+            vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        });
+        kasse->DirectFunction(6);
+    };
+    gesamtRabatt("5");
+    EXPECT_EQ(joined("Rabatt"), QStringLiteral("10,0,10"));
+    EXPECT_EQ(total(), QStringLiteral("74,80"));
+    gesamtRabatt("15");
+    EXPECT_EQ(joined("Rabatt"), QStringLiteral("15,0,15"));
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 38.21);
+    EXPECT_DOUBLE_EQ(value(1, "GesamtPreisBrutto"), 15.47);
+    EXPECT_DOUBLE_EQ(value(2, "GesamtPreisBrutto"), 17.82);
+    EXPECT_EQ(total(), QStringLiteral("71,50"));
+
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    const Currency vorher = gKassenAbschluss.SollBestand;
+    const qint32 beleg = kasse->bucheBar();
+    ASSERT_NE(beleg, 0);
+    EXPECT_DOUBLE_EQ(SaleTest::value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {beleg}).toDouble(),
+                     71.5);
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(
+        SaleTest::value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt(), false));
+    EXPECT_EQ(gKassenAbschluss.SollBestand - vorher, Currency::fromDouble(71.5, RoundingMode::HalfAwayFromZero));
+}
+
 TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
 {
     const auto rabatt = [](const char *percent) {
@@ -687,14 +826,17 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     rabatt("5");
     kasse->SetGesamtRabatt();
     const std::vector<ado::Variant> after = column("GesamtPreisBrutto");
-    EXPECT_DOUBLE_EQ(after[0].toDouble(), 18.99); // 8,40 less 5 %: 15,96 net, 18,9924 gross
+    // The line's own 10 % is larger than the 5 % for all: it stays.
+    EXPECT_DOUBLE_EQ(after[0].toDouble(), 17.99);
+    EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 10);
     EXPECT_DOUBLE_EQ(value(1, "EinzelPreisBrutto"), 11.4 * 1.07);
     EXPECT_DOUBLE_EQ(after[1].toDouble(), 3.05);
     EXPECT_DOUBLE_EQ(value(1, "GesamtPreis"), 2.85);
     EXPECT_DOUBLE_EQ(value(1, "EinzelPreis"), 11.4);
     for (std::size_t i = 2; i < before.size(); ++i)
         EXPECT_DOUBLE_EQ(after[i].toDouble(), before[i].toDouble());
-    // Twice: 20 % below the original price, not 28 %; 0 % restores it; 100 % zeroes it.
+    // A larger one: 20 % below the original price, not 28 %; 100 % zeroes it; 0 % for all
+    // leaves it, the line discount 0 % restores it.
     rabatt("20");
     kasse->SetGesamtRabatt();
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 6.72 * 1.19);
@@ -703,6 +845,10 @@ TEST_F(BestellungTest, DiscountsStartFromTheOriginalPrice)
     EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
     rabatt("");
     kasse->SetGesamtRabatt();
+    EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 0);
+    select(1);
+    rabatt("");
+    kasse->SetEinzelRabatt();
     EXPECT_DOUBLE_EQ(value(0, "EinzelPreisBrutto"), 8.4 * 1.19);
     EXPECT_DOUBLE_EQ(value(0, "GesamtPreisBrutto"), 19.99);
     EXPECT_DOUBLE_EQ(value(0, "Rabatt"), 0);

@@ -186,11 +186,12 @@ TEST_F(EndToEndTest, ASaleThroughEveryWayOfEntry)
                                                      "ORDER BY BestellID;")),
               before);
 
-    // The total discount of 5 % replaced every discount and edited price of the lines that
-    // take one (from their original net price); promotion, press, miscellaneous and deposit
-    // lines kept theirs. The subtotal holds the sum of all lines above it.
+    // The total discount of 5 % replaced every smaller discount and edited price of the lines
+    // that take one (from their original net price); the bread line kept its larger 10 %, and
+    // promotion, press, miscellaneous and deposit lines kept theirs. The subtotal holds the sum
+    // of all lines above it.
     EXPECT_EQ(before, (QStringList{
-                          "4000000000017|3|33,92|1001",    // typed, raised by 2: 3 x 9,50 net, 33,915 gross
+                          "4000000000017|3|32,13|1001",    // typed, raised by 2, 10 % off: 3 x 9,00 net
                           "4000000000017|3|33,92|1001",    // PLU with 3 (the scanned line was voided)
                           "4000000000024|1|1,13|1001",     // scan code; edited to 1,19, then 5 % off 1,00
                           "4000000000031|1,5|30,5|1001",   // 1,5 kg at 20,33: 30,495
@@ -206,9 +207,9 @@ TEST_F(EndToEndTest, ASaleThroughEveryWayOfEntry)
                           "4000000000017|1|11,31|1001",    // shortcut key
                           "4000000000093|1|3,39|1001",     // article list
                           "4000000000024|1|1,13|1001",     // search key
-                          "ZWS|0|217,56|1001",
+                          "ZWS|0|215,77|1001",
                       }));
-    EXPECT_EQ(totalBefore, QStringLiteral("217,56"));
+    EXPECT_EQ(totalBefore, QStringLiteral("215,77"));
     EXPECT_TRUE(rows(*gOrderConnection, QStringLiteral("SELECT * FROM tbBestellungTemp;")).isEmpty());
     EXPECT_EQ(rows(*gConnection, QStringLiteral("SELECT EAN, Menge, GesamtPreisBrutto FROM tbStornos;")),
               QStringList{"4000000000017|1|11,9"});

@@ -7,6 +7,7 @@
 
 #include "common/Globals.h"
 #include "output/KassenAbschlussFigures.h"
+#include "register/KasseAuftragVerwaltung.h"
 #include "register/frmWarenRueckgabe.h"
 #include "shell/frmMDIMain.h"
 
@@ -115,6 +116,17 @@ protected:
     {
         return value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=?;"), {ean}).toDouble();
     }
+    // A stock-kept article of this gross price at 19 % with this stock.
+    static void imLager(const QString &ean, const QString &bezeichnung, double brutto, double bestand)
+    {
+        registertest::ArtikelDaten a;
+        a.ean = ean;
+        a.bezeichnung = bezeichnung;
+        a.vk1 = brutto / 1.19;
+        a.lager = true;
+        a.istBestand = bestand;
+        artikel(a);
+    }
     // An article of this gross price at 19 % entered with this quantity, its line given this
     // discount in percent.
     void rabattiert(const QString &ean, const QString &bezeichnung, double brutto, const QString &menge,
@@ -161,13 +173,7 @@ protected:
 // posting takes a linked line of a sale's sign.
 TEST_F(WarenRueckgabeTest, AReturnLineNeverBecomesASale)
 {
-    registertest::ArtikelDaten t10;
-    t10.ean = QStringLiteral("T10");
-    t10.bezeichnung = QStringLiteral("T10");
-    t10.vk1 = 10 / 1.19;
-    t10.lager = true;
-    t10.istBestand = 100;
-    artikel(t10);
+    imLager(QStringLiteral("T10"), QStringLiteral("T10"), 10, 100);
     enter(QStringLiteral("T10"));
     const qint32 verkauf = kasse->bucheBar();
     ASSERT_NE(verkauf, 0);
@@ -966,6 +972,46 @@ TEST_F(WarenRueckgabeTest, TheRegisterShowsTheNewTotalAfterwards)
     kasse->WarenRueckgabe();
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(total(), QStringLiteral("-11,90"));
+}
+
+// A return taken into a sale that becomes an invoice or own consumption would lose the receipt
+// it takes back from: the sale is refused as one with a voucher is, and paid at the register
+// the return counts against its receipt, which gives the bottle back once.
+TEST_F(WarenRueckgabeTest, AReturnIsRefundedOnceAndNeverHandedToADocument)
+{
+    const Currency start = sollBestand();
+    const QString sekt = QStringLiteral("SEKT");
+    imLager(sekt, QStringLiteral("Sekt"), 9.48, 18);
+    imLager(QStringLiteral("OEL"), QStringLiteral("Olivenöl"), 9.90, 0);
+    gConnection->Execute(QStringLiteral("DELETE FROM tbArtikelLagerProtokoll;"));
+    enter(sekt);
+    const auto [belegNr, verkauft] = verkaufen();
+    rueckgabe(belegNr, verkauft);
+    enter(QStringLiteral("OEL"));
+    EXPECT_EQ(total(), QStringLiteral("0,42"));
+
+    kasse->setAuftragDienste(std::make_shared<KasseAuftragVerwaltung>());
+    kasse->lines = lineCount();
+    kasse->messages.clear();
+    kasse->DirectFunction(16);
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Auftrag mit Warenrückgaben nicht möglich.")});
+    kasse->messages.clear();
+    kasse->GetEigenBedarf();
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Eigenbedarf mit Warenrückgaben nicht möglich.")});
+    EXPECT_EQ(lineCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BelegTyp<>'BN';")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(bestand(sekt), 17);
+
+    ASSERT_NE(kasse->bucheBar(), 0);
+    rueckgabe(belegNr, verkauft, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
+    EXPECT_EQ(lineCount(), 0);
+    // The drawer holds the Olivenöl; the Sekt went out and came back once.
+    EXPECT_EQ(sollBestand() - start, Currency::fromDouble(9.90, RoundingMode::HalfAwayFromZero));
+    EXPECT_DOUBLE_EQ(bestand(sekt), 18);
+    EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(OldBestand || '>' || NewBestand, ' ') FROM "
+                                   "(SELECT OldBestand, NewBestand FROM tbArtikelLagerProtokoll WHERE EAN='SEKT' ORDER BY ID);"))
+                  .toString(),
+              QStringLiteral("18.0>17.0 17.0>18.0"));
 }
 
 } // namespace
