@@ -10,6 +10,8 @@
 #include "startup/CompanyFolders.h"
 
 #include <AtomicFile.h>
+#include <InstallationSettings.h>
+#include <ZipArchive.h>
 #include <FolderSwap.h>
 #include <Folders.h>
 #include <ProfileString.h>
@@ -323,4 +325,83 @@ TEST_F(PlantedFilesTest, AFolderOnTheWaySwappedForALinkLeadsNoMoveOrNarrowingInt
     ::waitpid(std::exchange(swapper, -1), nullptr, 0);
 
     EXPECT_EQ(snapshot(home), before) << "nothing moved, removed, made or narrowed in kasse1's home";
+}
+
+// kasse2 links notiz.ini and reg.ini in the company folder to kasse1's private files (0600 in
+// its 0700 home), and swaps a settings file of its own with a third such link again and again:
+// none of kasse1's backups packs what a link points to, whichever the name is at each moment;
+// a backup either holds the company's own files or fails, named.
+TEST_F(PlantedFilesTest, NoBackupPacksWhatALinkInTheCompanyFolderPointsTo)
+{
+    const QString company = root + QStringLiteral("Laden/");
+    const QString database = root + QStringLiteral("Firmen/Laden/");
+    const QString backups = root + QStringLiteral("Laden_Backup/");
+    for (const char *name : {"notiz.ini", "reg.ini", "kasse.ini"})
+        writeOwned(home + QLatin1String(name), "[Privat]\nGeheim=kasse1\n", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        if (!platform::file::MakeFolder(company) || !platform::file::MakeFolder(database) || !platform::file::MakeFolder(backups)
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("Config.ini"), "[GLOBAL]\r\nFirma=Laden\r\n")
+            || !platform::file::WriteFileAtomically(database + QStringLiteral("Bestand.txt"), "Bestand"))
+            ::_exit(1);
+    }), 0);
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        if (!QFile::link(home + QStringLiteral("notiz.ini"), company + QStringLiteral("notiz.ini"))
+            || !QFile::link(home + QStringLiteral("reg.ini"), company + QStringLiteral("reg.ini"))
+            || !QFile::link(home + QStringLiteral("kasse.ini"), company + QStringLiteral(".wechsel"))
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("wechsel.ini"), "[Eigen]\r\n"))
+            ::_exit(1);
+    }), 0);
+    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+        const QByteArray file = QFile::encodeName(company + QStringLiteral("wechsel.ini"));
+        const QByteArray link = QFile::encodeName(company + QStringLiteral(".wechsel"));
+        for (bool told = false;; told = true) {
+            ::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+            if (!told && ::write(ready, "1", 1) != 1)
+                return;
+        }
+    });
+    ASSERT_GT(swapper, 0);
+
+    constexpr int Backups = 20;
+    for (int n = 1; n <= Backups; ++n) {
+        const QString archive = backups + QStringLiteral("Backup_%1.zip").arg(n);
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            const platform::zip::ZipStatus written = CompanyArchives::WriteDataArchive(archive, database, {}, company);
+            if (!written)
+                std::fprintf(stderr, "%s\n", written.message.toUtf8().constData());
+            ::_exit(written || written.code == platform::zip::ZipErrorWrite || written.code == platform::zip::ZipErrorOpen ? 0 : 1);
+        }), 0);
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+
+    int written = 0;
+    for (int n = 1; n <= Backups; ++n) {
+        SCOPED_TRACE(n);
+        const QString archive = backups + QStringLiteral("Backup_%1.zip").arg(n);
+        if (!QFileInfo::exists(archive))
+            continue;
+        ++written;
+        const auto entries = platform::zip::ListEntries(archive);
+        ASSERT_TRUE(entries.has_value());
+        QStringList names;
+        for (const platform::zip::ZipEntryInfo &entry : *entries)
+            names << entry.name;
+        EXPECT_FALSE(names.contains(QStringLiteral(".Firmenordner/notiz.ini"))) << names.join(' ').toStdString();
+        EXPECT_FALSE(names.contains(QStringLiteral(".Firmenordner/reg.ini"))) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral(".Firmenordner/Config.ini"))) << names.join(' ').toStdString();
+        const QString unpacked = env.path(QStringLiteral("entpackt%1/").arg(n));
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        ASSERT_TRUE(platform::zip::Extract(archive, unpacked, QStringLiteral("*"), options));
+        QDirIterator files(unpacked, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains("Geheim")) << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(written, 0) << "some backups are written";
+    for (const char *name : {"notiz.ini", "reg.ini", "kasse.ini"})
+        EXPECT_EQ(vyxtest::ownershipOf(home + QLatin1String(name)), (vyxtest::FileOwnership{ShopAccounts::Kasse1, ShopAccounts::Shop, 0600}));
 }
