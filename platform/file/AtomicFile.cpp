@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -76,39 +77,61 @@ mode_t modeOf(QFileDevice::Permissions p)
     return mode;
 }
 
-// The file a write to path replaces: links are followed, as far as they lead.
-// Whether a link in folder may be followed: only where nobody but the folder's owner may put
-// one there (no group or others may write the folder), so that a link a member of the group
-// planted in a folder it shares never leads a write into another account's file.
+// Whether a link in folder may be followed: only where the folder is the writing account's own
+// (or the system's) and nobody else may write it, so that a link another account put there (in
+// a folder it shares with its group, or in a folder of its own that it put in place of the
+// program's) never leads a write into another account's file.
 bool linkFollowedIn(const QString &folder)
 {
     struct stat info{};
-    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0)
+           && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The file a write to path replaces: the file a link names where it may be followed. Empty,
-// with *refusedLink the link, where a link stands in a folder others may write too.
+// The file a write to path replaces, with every link on the whole path resolved, the folders on
+// the way as well as the file itself: a link is followed only where linkFollowedIn allows it.
+// Empty, with *refusedLink the link, where one is refused (or links lead round in a circle).
 QString targetOf(const QString &path, QString *refusedLink = nullptr)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
-        if (!linkFollowedIn(info.absolutePath())) {
+    QStringList pending = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done; // the resolved folders so far; empty: the root folder
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            done.truncate(qMax(0, done.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString next = done + QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(next);
+        struct stat info{};
+        // What is missing is taken as it stands: nothing below it can be a link.
+        if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            done = next;
+            continue;
+        }
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (++links > 40 || length <= 0 || length >= target.size()
+            || !linkFollowedIn(done.isEmpty() ? QStringLiteral("/") : done)) {
             if (refusedLink)
-                *refusedLink = info.absoluteFilePath();
+                *refusedLink = next;
             return QString();
         }
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            break;
-        info.setFile(next);
+        target.truncate(length);
+        if (target.startsWith('/'))
+            done.clear();
+        pending = QFile::decodeName(target).split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
     }
-    return info.absoluteFilePath();
+    return done.isEmpty() ? QStringLiteral("/") : done;
 }
 
 QString refusedLinkText(const QString &link)
 {
-    return QStringLiteral("'%1' ist eine Verknüpfung in einem Ordner, den auch andere beschreiben dürfen; sie wird "
-                          "nicht verfolgt. Bitte entfernen Sie die Verknüpfung.")
+    return QStringLiteral("'%1' ist eine Verknüpfung in einem Ordner, der nicht Ihnen allein gehört oder den auch andere "
+                          "beschreiben dürfen; sie wird nicht verfolgt. Bitte entfernen Sie die Verknüpfung.")
         .arg(QDir::toNativeSeparators(link));
 }
 

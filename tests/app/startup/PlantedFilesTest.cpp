@@ -405,3 +405,67 @@ TEST_F(PlantedFilesTest, NoBackupPacksWhatALinkInTheCompanyFolderPointsTo)
     for (const char *name : {"notiz.ini", "reg.ini", "kasse.ini"})
         EXPECT_EQ(vyxtest::ownershipOf(home + QLatin1String(name)), (vyxtest::FileOwnership{ShopAccounts::Kasse1, ShopAccounts::Shop, 0600}));
 }
+
+// kasse2 moves the company folder aside and puts a folder of its own in its place (2755, every
+// file back but Config.ini, which links to kasse1's private file), or puts a link to kasse1's
+// home there: kasse1's saving of the settings is refused, named, and kasse1's files stay byte for
+// byte.
+TEST_F(PlantedFilesTest, AFolderOrLinkOfAnotherAccountsOnTheWayLeadsNoWriteIntoAPrivateFile)
+{
+    const QString company = root + QStringLiteral("Laden");
+    const QByteArray privateBytes = "[Privat]\nGeheim=kasse1-Notizen\n";
+    writeOwned(home + QStringLiteral("k1config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    writeOwned(home + QStringLiteral("Config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    const struct
+    {
+        const char *what;
+        std::function<bool()> plant;
+        QString refused;
+    } cases[] = {
+        {"a folder of kasse2's own with a link inside",
+         [&] {
+             return ::rename(QFile::encodeName(company).constData(), QFile::encodeName(company + QStringLiteral(".alt")).constData()) == 0
+                    && ::mkdir(QFile::encodeName(company).constData(), 02755) == 0
+                    && QFile::copy(company + QStringLiteral(".alt/Artikel.ini"), company + QStringLiteral("/Artikel.ini"))
+                    && QFile::link(home + QStringLiteral("k1config.ini"), company + QStringLiteral("/Config.ini"));
+         },
+         company + QStringLiteral("/Config.ini")},
+        {"a link in place of the folder",
+         [&] {
+             return ::rename(QFile::encodeName(company).constData(), QFile::encodeName(company + QStringLiteral(".alt")).constData()) == 0
+                    && QFile::link(home.chopped(1), company);
+         },
+         company},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(company + QStringLiteral(".alt")).removeRecursively();
+        QFile::remove(company);
+        QDir(company).removeRecursively();
+        ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            if (!platform::file::MakeFolder(company)
+                || !platform::file::WriteFileAtomically(company + QStringLiteral("/Config.ini"), "[GLOBAL]\r\nFirma=Laden\r\n")
+                || !platform::file::WriteFileAtomically(company + QStringLiteral("/Artikel.ini"), "[Artikel]\r\n"))
+                ::_exit(1);
+        }), 0);
+        ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] { ::_exit(c.plant() ? 0 : 1); }), 0);
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            const bool written = platform::ini::WriteProfileStrings(
+                {{QStringLiteral("GLOBAL"), QStringLiteral("Firma"), QStringLiteral("Laden")},
+                 {QStringLiteral("PATH"), QStringLiteral("Database"), root + QStringLiteral("Firmen/Laden/")}},
+                company + QStringLiteral("/Config.ini"));
+            ::_exit(written ? 1 : 0);
+        }), 0);
+        for (const char *name : {"k1config.ini", "Config.ini"}) {
+            QFile file(home + QLatin1String(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), privateBytes) << name;
+            EXPECT_EQ(vyxtest::ownershipOf(file.fileName()), (vyxtest::FileOwnership{ShopAccounts::Kasse1, ShopAccounts::Shop, 0600}));
+        }
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            QString said;
+            const QString target = platform::file::WriteTargetOf(company + QStringLiteral("/Config.ini"), &said);
+            ::_exit(target.isEmpty() && said.contains(c.refused) ? 0 : 1);
+        }), 0);
+    }
+}
