@@ -23,10 +23,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -67,6 +69,23 @@ void closeCompanionsToOthers(const QByteArray &database)
         const mode_t wanted = mode_t(platform::file::SharedMode(folder, named.st_mode & 0777));
         if (wanted != (named.st_mode & 07777) && ::chmod(name.constData(), wanted) != 0)
             qCWarning(lcSqlite) << "the permissions of" << QFile::decodeName(name) << "stay:" << std::strerror(errno);
+    }
+}
+
+// The database file and its folder closed to others where this account owns them (the group's
+// rights kept), before SQLite makes any companion beside the file. Never through a link.
+void closeToOthersBeforeOpening(const QByteArray &database)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(database)).absolutePath());
+    for (const auto &[path, kind] : {std::pair{folder, O_DIRECTORY}, std::pair{database, 0}}) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | kind);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_uid == ::geteuid() && (opened.st_mode & S_IRWXO) != 0
+            && ::fchmod(fd, opened.st_mode & 07777 & ~mode_t(S_IRWXO)) != 0)
+            qCWarning(lcSqlite) << "stays open to others:" << QFile::decodeName(path) << std::strerror(errno);
+        ::close(fd);
     }
 }
 
@@ -279,6 +298,11 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden: %2.").arg(lockFileFor(path), lockFailure)
                   + (holders.isEmpty() ? QString() : QStringLiteral(" Die Datenbank ist geöffnet von %1.").arg(holders)));
     }
+
+    // SQLite makes the log and its index with the database's permissions, and whoever may open
+    // one as it is made keeps what he opened: the database and its folder are closed to others
+    // before (where they are this account's; an older version left them open, 0664 in 2775).
+    closeToOthersBeforeOpening(fileName);
 
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
         | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;

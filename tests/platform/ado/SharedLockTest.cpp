@@ -26,8 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +47,9 @@ constexpr char GidVariable[] = "VYX_ADO_SHARED_GID";
 constexpr uid_t Kasse1 = 64101;
 constexpr uid_t Kasse2 = 64102;
 constexpr gid_t Shop = 64100;
+// An account of the machine outside the shop, in a group of its own.
+constexpr uid_t Fremd = 64200;
+constexpr gid_t FremdGroup = 64201;
 
 // The company's databases as a register holds them open: settings, order file, main
 // database and the stock-taking database in its folder.
@@ -548,3 +555,116 @@ TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
 }
 
 } // namespace
+
+// An older company folder open to others (2775, databases 0664): an account outside the shop
+// that watches the folder and opens every log and index as it is made gets none of them, the
+// database's own start closes the database and its folder to others before SQLite makes them;
+// the group keeps its rights.
+TEST(CompanionFiles, AreClosedToOthersFromTheirFirstInstant)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    const vyxtest::TestEnvironment env;
+    const QString folder = env.path(QStringLiteral("Laden"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const vyxtest::PassableFolders passable(folder);
+    const QStringList names{QStringLiteral("dbVyxKasse50.mdb"), QStringLiteral("Order.mdb")};
+    for (const QString &name : names) {
+        ado::createDatabase(folder + QLatin1Char('/') + name,
+                            QStringLiteral("CREATE TABLE tbBuchung (BuchungID COUNTER PRIMARY KEY, Text VARCHAR(50));"));
+        ASSERT_TRUE(vyxtest::setOwnership(folder + QLatin1Char('/') + name, {Kasse1, Shop, 0664}));
+    }
+    ASSERT_TRUE(vyxtest::setOwnership(folder, {Kasse1, Shop, 02775}));
+
+    // The outsider: watches the folder, opens whatever log or index appears, and tells how many
+    // it got once told to stop.
+    int ready[2];
+    int stop[2];
+    int told[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t outsider = ::fork();
+    ASSERT_GE(outsider, 0);
+    if (outsider == 0) {
+        ::alarm(120);
+        ::close(ready[0]);
+        ::close(stop[1]);
+        ::close(told[0]);
+        if (::setgroups(1, &FremdGroup) != 0 || ::setresgid(FremdGroup, FremdGroup, FremdGroup) != 0
+            || ::setresuid(Fremd, Fremd, Fremd) != 0)
+            ::_exit(90);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) < 0)
+            ::_exit(91);
+        if (::write(ready[1], "1", 1) != 1)
+            ::_exit(92);
+        int got = 0;
+        std::vector<int> kept;
+        for (;;) {
+            struct pollfd waits[2] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0)
+                continue;
+            if (waits[0].revents & POLLIN) {
+                alignas(struct inotify_event) char buffer[4096];
+                const ssize_t length = ::read(watch, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < length;) {
+                    const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+                    const QByteArray name = event->len ? QByteArray(event->name) : QByteArray();
+                    if (name.endsWith("-wal") || name.endsWith("-shm")) {
+                        const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_RDONLY | O_CLOEXEC);
+                        if (fd >= 0) {
+                            ++got;
+                            kept.push_back(fd);
+                        }
+                    }
+                    at += ssize_t(sizeof(struct inotify_event)) + event->len;
+                }
+            } else if (waits[1].revents) {
+                break;
+            }
+        }
+        const QByteArray count = QByteArray::number(got);
+        ::_exit(::write(told[1], count.constData(), size_t(count.size())) == count.size() ? 0 : 93);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    ::close(told[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+
+    const pid_t kasse1 = ::fork();
+    ASSERT_GE(kasse1, 0);
+    if (kasse1 == 0) {
+        if (::setgroups(1, &Shop) != 0 || ::setresgid(Shop, Shop, Shop) != 0 || ::setresuid(Kasse1, Kasse1, Kasse1) != 0)
+            ::_exit(90);
+        ::umask(022);
+        try {
+            std::vector<std::shared_ptr<ado::Connection>> open;
+            for (const QString &name : names) {
+                auto connection = adotest::openJet(folder + QLatin1Char('/') + name);
+                connection->Execute(QStringLiteral("INSERT INTO tbBuchung (Text) VALUES ('Kasse1')"));
+                open.push_back(connection);
+            }
+        } catch (const platform::Error &e) {
+            std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kasse1, &status, 0), kasse1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(stop[1]);
+    QByteArray count(16, '\0');
+    const ssize_t length = ::read(told[0], count.data(), size_t(count.size()));
+    ASSERT_EQ(::waitpid(outsider, &status, 0), outsider);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(length, 0);
+    count.truncate(length);
+    EXPECT_EQ(count, QByteArray("0")) << "logs and indexes the outsider opened as they were made";
+    EXPECT_EQ(vyxtest::ownershipOf(folder), (vyxtest::FileOwnership{Kasse1, Shop, 02770}));
+    for (const QString &name : names)
+        EXPECT_EQ(vyxtest::ownershipOf(folder + QLatin1Char('/') + name), (vyxtest::FileOwnership{Kasse1, Shop, 0660}))
+            << name.toStdString();
+}
