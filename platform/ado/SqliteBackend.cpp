@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -72,21 +71,19 @@ void closeCompanionsToOthers(const QByteArray &database)
     }
 }
 
-// The database file and its folder closed to others where this account owns them (the group's
-// rights kept), before SQLite makes any companion beside the file. Never through a link.
+// The database file closed to others where this account owns it (the group's rights kept),
+// before SQLite makes any companion beside it: it gives them the database's permissions. Never
+// through a link, never waiting on what is no plain file.
 void closeToOthersBeforeOpening(const QByteArray &database)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(database)).absolutePath());
-    for (const auto &[path, kind] : {std::pair{folder, O_DIRECTORY}, std::pair{database, 0}}) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | kind);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        if (::fstat(fd, &opened) == 0 && opened.st_uid == ::geteuid() && (opened.st_mode & S_IRWXO) != 0
-            && ::fchmod(fd, opened.st_mode & 07777 & ~mode_t(S_IRWXO)) != 0)
-            qCWarning(lcSqlite) << "stays open to others:" << QFile::decodeName(path) << std::strerror(errno);
-        ::close(fd);
-    }
+    const int fd = ::open(database.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && (opened.st_mode & S_IRWXO) != 0 && ::fchmod(fd, opened.st_mode & 07777 & ~mode_t(S_IRWXO)) != 0)
+        qCWarning(lcSqlite) << "stays open to others:" << QFile::decodeName(database) << std::strerror(errno);
+    ::close(fd);
 }
 
 // WAL needs shared memory between the processes of one host; on network file systems the
@@ -300,9 +297,10 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
     }
 
     // SQLite makes the log and its index with the database's permissions, and whoever may open
-    // one as it is made keeps what he opened: the database and its folder are closed to others
-    // before (where they are this account's; an older version left them open, 0664 in 2775).
-    closeToOthersBeforeOpening(fileName);
+    // one as it is made keeps what he opened: a database that is written is closed to others
+    // before (where it is this account's; an older version left it open, 0664 in 2775).
+    if (!m_readOnly)
+        closeToOthersBeforeOpening(fileName);
 
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
         | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
