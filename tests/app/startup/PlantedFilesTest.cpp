@@ -105,6 +105,21 @@ protected:
         return ready ? child : -1;
     }
 
+    // Starts kasse2 exchanging what stands at a with what stands at b, again and again, as the
+    // swapper (killed at the end of the test at the latest).
+    void exchangeAgainAndAgain(const QString &a, const QString &b)
+    {
+        const QByteArray first = QFile::encodeName(a);
+        const QByteArray second = QFile::encodeName(b);
+        swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+            for (bool told = false;; told = true) {
+                ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE);
+                if (!told && ::write(ready, "1", 1) != 1)
+                    return;
+            }
+        });
+    }
+
     QString root;
     QString home;
     std::unique_ptr<vyxtest::PassableFolders> passable;
@@ -291,14 +306,7 @@ TEST_F(PlantedFilesTest, AFolderOnTheWaySwappedForALinkLeadsNoMoveOrNarrowingInt
         if (!QFile::link(home.chopped(1), QFile::decodeName(link)))
             ::_exit(1);
     }), 0);
-    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
-        const QByteArray folder8 = QFile::encodeName(folder);
-        for (bool told = false;; told = true) {
-            ::renameat2(AT_FDCWD, folder8.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-            if (!told && ::write(ready, "1", 1) != 1)
-                return;
-        }
-    });
+    exchangeAgainAndAgain(folder, QFile::decodeName(link));
     ASSERT_GT(swapper, 0);
 
     EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
@@ -351,15 +359,7 @@ TEST_F(PlantedFilesTest, NoBackupPacksWhatALinkInTheCompanyFolderPointsTo)
             || !platform::file::WriteFileAtomically(company + QStringLiteral("wechsel.ini"), "[Eigen]\r\n"))
             ::_exit(1);
     }), 0);
-    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
-        const QByteArray file = QFile::encodeName(company + QStringLiteral("wechsel.ini"));
-        const QByteArray link = QFile::encodeName(company + QStringLiteral(".wechsel"));
-        for (bool told = false;; told = true) {
-            ::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-            if (!told && ::write(ready, "1", 1) != 1)
-                return;
-        }
-    });
+    exchangeAgainAndAgain(company + QStringLiteral("wechsel.ini"), company + QStringLiteral(".wechsel"));
     ASSERT_GT(swapper, 0);
 
     constexpr int Backups = 20;
@@ -468,4 +468,49 @@ TEST_F(PlantedFilesTest, AFolderOrLinkOfAnotherAccountsOnTheWayLeadsNoWriteIntoA
             ::_exit(target.isEmpty() && said.contains(c.refused) ? 0 : 1);
         }), 0);
     }
+}
+
+// kasse2 exchanges the company folder with a link to kasse1's home again and again while kasse1
+// saves its settings there: whichever the name is at each moment, nothing is written, made or
+// replaced in the home.
+TEST_F(PlantedFilesTest, ACompanyFolderSwappedForALinkWhileItIsWrittenLeadsNoWriteElsewhere)
+{
+    const QString company = root + QStringLiteral("Laden");
+    const QByteArray privateBytes = "[GLOBAL]\nGeheim=kasse1\n";
+    writeOwned(home + QStringLiteral("Config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    const auto snapshot = [this] {
+        QStringList seen;
+        QDirIterator entries(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            seen << QDir(home).relativeFilePath(path) + QLatin1Char(' ') + QString::number(entries.fileInfo().size());
+        }
+        seen.sort();
+        return seen;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        if (!platform::file::MakeFolder(company)
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("/Config.ini"), "[GLOBAL]\r\n"))
+            ::_exit(1);
+    }), 0);
+    const QString link = root + QStringLiteral("L");
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] { ::_exit(QFile::link(home.chopped(1), link) ? 0 : 1); }), 0);
+    exchangeAgainAndAgain(company, link);
+    ASSERT_GT(swapper, 0);
+    EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        int written = 0;
+        for (int round = 0; round < 300; ++round)
+            written += platform::ini::WriteProfileString(QStringLiteral("GLOBAL"), QStringLiteral("Runde"),
+                                                         QString::number(round), company + QStringLiteral("/Config.ini"));
+        std::fprintf(stderr, "%d of 300 saves written\n", written);
+    }), 0);
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+
+    EXPECT_EQ(snapshot(), before) << "nothing written, made or replaced in kasse1's home";
+    QFile file(home + QStringLiteral("Config.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), privateBytes);
 }
