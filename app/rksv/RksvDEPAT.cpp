@@ -30,6 +30,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using mdlDezuzorurodu50::JetConnectionString;
@@ -118,11 +119,23 @@ std::unique_ptr<SignatureUnit> RksvDEPAT::RegisterSoftwareUnit(const QString &ka
             return nullptr;
         }
     }
-    if (const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    // Opened without waiting and judged a plain file first: a FIFO or device put under the unit's
+    // name never keeps the start (which holds the company's databases) waiting.
+    if (const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        fd >= 0) {
+        struct stat status{};
+        const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
         ::close(fd);
+        if (!plain) {
+            *failure = QStringLiteral("Die Datei '%1' der Signatureinheit ist keine gewöhnliche Datei und wird daher nicht "
+                                      "verwendet.")
+                           .arg(file);
+            return nullptr;
+        }
     } else if (errno != ENOENT) {
         *failure = QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden: %2.")
-                       .arg(file, platform::file::SystemReason(errno));
+                       .arg(file, errno == ELOOP ? QStringLiteral("sie ist eine Verknüpfung")
+                                                 : platform::file::SystemReason(errno));
         return nullptr;
     }
     return std::make_unique<SoftwareSignatureUnit>(file, InstallationSecret::Reveal(stored));

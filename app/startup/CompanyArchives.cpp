@@ -634,8 +634,10 @@ ZipStatus WriteDataArchive(const QString &archivePath, const QString &databaseFo
     // Every data archive has its own name: it never replaces another backup.
     zip.keepExisting = true;
     if (!companyFolder.isEmpty()) {
+        // As the folder walk: a link (one another account of the group put there, leading to its
+        // own private files) is no file of the company's and is never packed.
         const QDir company(companyFolder);
-        for (const QString &name : company.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        for (const QString &name : company.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
             if (IsCompanyFolderFile(name))
                 zip.alsoPack.append({company.filePath(name), QLatin1String(Constants::CompanyFolderEntry) + QLatin1Char('/') + name});
         }

@@ -80,9 +80,9 @@ void CMail::LoadConfig()
     m_config = c;
 }
 
-void CMail::SaveConfig()
+bool CMail::SaveConfig(QString *reason)
 {
-    m_config.Write(m_configFileName);
+    return m_config.Write(m_configFileName, reason);
 }
 
 mail::SmtpSettings CMail::smtpSettings() const

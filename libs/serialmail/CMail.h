@@ -51,6 +51,9 @@ public:
     void setAntwortAdresse(const QString &v) { m_config.AntwortAdresse = v; }
     // TLS turned off by hand in the file (key TLS = "0"); only read.
     bool TlsOff() const { return m_config.tlsOff; }
+    // All of them at once (a dialog puts back what a failed save had set).
+    const mail::SerienMailConfig &config() const { return m_config; }
+    void setConfig(const mail::SerienMailConfig &config) { m_config = config; }
 
     // An extra certificate authority to trust for the mail server (a company's own server);
     // empty: the system's store.
@@ -61,8 +64,9 @@ public:
 
     // Reads the section, then fills what is empty from the company record; writes nothing.
     void LoadConfig();
-    // Writes the eight settings, the password in its protected form.
-    void SaveConfig();
+    // Writes the eight settings, the password in its protected form. False, with the German
+    // reason, when that cannot be done; Config.ini is then as it was.
+    bool SaveConfig(QString *reason = nullptr);
 
     VyxUtils::CSystem &System();
 

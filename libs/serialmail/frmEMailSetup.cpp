@@ -179,6 +179,7 @@ void frmEMailSetup::cmdOK_Click()
 {
     if (!fieldsComplete())
         return;
+    const mail::SerienMailConfig before = m_mail->config();
     m_mail->setName(m_sevName->text().trimmed());
     m_mail->setEMail(m_sevEMail->text().trimmed());
     m_mail->setFirma(m_sevFirma->text().trimmed());
@@ -190,7 +191,15 @@ void frmEMailSetup::cmdOK_Click()
         m_mail->setPort(port);
     m_mail->setUSR(m_sevUserName->text().trimmed());
     m_mail->setPWD(m_sevKennwort->text());
-    m_mail->SaveConfig();
+    // A password that cannot be stored protected is not stored at all: the user is told why and
+    // the dialog stays open, the settings in memory and in the file as they were.
+    QString reason;
+    if (!m_mail->SaveConfig(&reason)) {
+        m_mail->setConfig(before);
+        platform::ui::MsgBox(QStringLiteral("Die E-Mail Einstellungen konnten nicht gespeichert werden.\r\n\r\n%1").arg(reason),
+                             platform::ui::vbCritical, Title);
+        return;
+    }
     accept();
 }
 

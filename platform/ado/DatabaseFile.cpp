@@ -188,7 +188,7 @@ QString lockFilePath(const QString &databasePath)
 bool isInUse(const QString &databasePath)
 {
     const QString path = detail::normalizedPath(databasePath);
-    if (!detail::databaseFileLocked(QFile::encodeName(path)))
+    if (!detail::databaseFileLocked(QFile::encodeName(path), detail::LockFile::sharedForTesting()))
         return detail::lockFileInUse(path);
     // A holder takes the database file before it notes itself in the lock file: a moment for
     // its name, which the caller's message gives.

@@ -1,5 +1,8 @@
 #include "DatabaseFileLock.h"
 
+#include <QFile>
+#include <QLoggingCategory>
+
 #include <list>
 #include <mutex>
 #include <utility>
@@ -9,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDatabaseFileLock, "vyx.ado.lock")
 
 namespace ado::detail {
 
@@ -33,15 +38,28 @@ int lockDatabaseByte(int fd, short type)
     return rc;
 }
 
-// Whether a lock of another open file description covers the byte (this process's others too).
-bool databaseByteLocked(int fd)
+// Whether a lock of another open file description that meets a lock of type covers the byte
+// (this process's others too): F_WRLCK asks for any lock, F_RDLCK for an exclusive one.
+bool databaseByteLocked(int fd, short type = F_WRLCK)
 {
     struct flock range {};
-    range.l_type = F_WRLCK;
+    range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = LockedByte;
     range.l_len = 1;
     return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+// Whether the only locks on the byte are shared ones, of descriptors that can take no other:
+// open for reading only (an account outside the shop that opened the file while an older
+// version left it readable by others). Every program that writes the company takes the byte
+// exclusively on a descriptor open for writing (outside the tests that share it), so such a
+// lock is none of theirs, and the file is theirs as long as others may not write it: it keeps
+// nobody out, and the lock file beside the database alone tells who has it open.
+bool onlyForeignReadLocks(int fd)
+{
+    struct stat file {};
+    return !databaseByteLocked(fd, F_RDLCK) && ::fstat(fd, &file) == 0 && (file.st_mode & S_IWOTH) == 0;
 }
 
 } // namespace
@@ -57,6 +75,7 @@ struct DatabaseFileLock::Entry
     int holders = 0;
     bool sole = false;
     int lockedFd = -1;
+    QByteArray path; // as first opened, for the log
 };
 
 namespace {
@@ -108,6 +127,7 @@ DatabaseFileLock::Entry *openDatabaseEntry(const QByteArray &path)
         entry = new DatabaseFileLock::Entry;
         entry->device = opened.st_dev;
         entry->inode = opened.st_ino;
+        entry->path = path;
         databaseEntries().push_back(entry);
     }
     entry->fds.push_back(fd);
@@ -126,13 +146,21 @@ void dropDatabaseEntryIfUnused(DatabaseFileLock::Entry *entry)
 
 // Takes the lock on the entry's descriptors: exclusive, or shared where the programs of a test
 // share it (a descriptor open for reading only can take no exclusive one: it takes a shared
-// one, which still keeps every exclusive holder out). False when another holds it.
-bool lockDatabaseEntry(DatabaseFileLock::Entry *entry, bool shared)
+// one, which still keeps every exclusive holder out). False when another holds it; a shared
+// lock of a descriptor that may only read the file is no holder's (onlyForeignReadLocks) outside
+// the tests that share the lock: it is named in the log and passed by, the lock not taken.
+bool lockDatabaseEntry(DatabaseFileLock::Entry *entry, bool shared, bool testsShare)
 {
     for (const int fd : entry->fds) {
         const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
         if (lockDatabaseByte(fd, shared || !writable ? F_RDLCK : F_WRLCK) == 0) {
             entry->lockedFd = fd;
+            return true;
+        }
+        if ((errno == EAGAIN || errno == EACCES) && writable && !testsShare && onlyForeignReadLocks(fd)) {
+            qCWarning(lcDatabaseFileLock) << "a shared lock on the database file of a process that may only read it,"
+                                             " none of the company's programs, is passed by:"
+                                          << QFile::decodeName(entry->path);
             return true;
         }
         if (errno == EAGAIN || errno == EACCES)
@@ -163,7 +191,7 @@ DatabaseFileLock::Outcome DatabaseFileLock::take(const QByteArray &path, Kind ki
         ++entry->readers;
     } else if (kind == Kind::Sole && inUseHere) {
         return Outcome::Elsewhere;
-    } else if (entry->holders == 0 && !lockDatabaseEntry(entry, kind == Kind::Program && sharedForTesting)) {
+    } else if (entry->holders == 0 && !lockDatabaseEntry(entry, kind == Kind::Program && sharedForTesting, sharedForTesting)) {
         dropDatabaseEntryIfUnused(entry);
         return Outcome::Elsewhere;
     } else {
@@ -192,7 +220,7 @@ void DatabaseFileLock::release()
     dropDatabaseEntryIfUnused(entry);
 }
 
-bool databaseFileLocked(const QByteArray &path)
+bool databaseFileLocked(const QByteArray &path, bool sharedForTesting)
 {
     const std::lock_guard<std::mutex> guard(databaseEntriesMutex());
     DatabaseFileLock::Entry *entry = openDatabaseEntry(path);
@@ -200,7 +228,9 @@ bool databaseFileLocked(const QByteArray &path)
         return false;
     if (entry->holders > 0)
         return true;
-    const bool locked = databaseByteLocked(entry->fds.front());
+    const int fd = entry->fds.front();
+    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    const bool locked = databaseByteLocked(fd) && (sharedForTesting || !writable || !onlyForeignReadLocks(fd));
     dropDatabaseEntryIfUnused(entry);
     return locked;
 }

@@ -33,6 +33,9 @@ public:
         NoFile,    // no plain file stands under the name: nothing is held
     };
     // With sharedForTesting, Kind::Program takes a lock the other programs of a test share.
+    // Elsewhere a shared lock of a descriptor that may only read the file (one an account outside
+    // the shop opened while an older version left the file readable by others) keeps nobody out:
+    // it is named in the log and passed by, and the lock file alone decides.
     Outcome take(const QByteArray &path, Kind kind, bool sharedForTesting = false);
     void release();
 
@@ -43,7 +46,8 @@ private:
     Kind m_kind = Kind::Reader;
 };
 
-// True while any program (this one too) holds the lock of the database file at path.
-bool databaseFileLocked(const QByteArray &path);
+// True while any program (this one too) holds the lock of the database file at path; a shared
+// lock of a descriptor that may only read the file counts only where the tests share the lock.
+bool databaseFileLocked(const QByteArray &path, bool sharedForTesting = false);
 
 } // namespace ado::detail

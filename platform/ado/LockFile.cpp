@@ -296,13 +296,18 @@ std::mutex &heldMutex()
 
 std::list<LockFile::Held *> &heldLocks();
 
-std::atomic<bool> sharedForTesting{false};
+std::atomic<bool> testsShareLocks{false};
 
 } // namespace
 
 void LockFile::setSharedForTesting(bool shared)
 {
-    sharedForTesting = shared;
+    testsShareLocks = shared;
+}
+
+bool LockFile::sharedForTesting()
+{
+    return testsShareLocks;
 }
 
 LockFile::~LockFile()
@@ -323,13 +328,14 @@ bool LockFile::acquire(const QString &databasePath, QString *reason, Sharing sha
     if (const QString local = locksStayLocal(path); !local.isEmpty())
         return fail(0, local);
     const std::lock_guard<std::mutex> guard(heldMutex());
-    const bool shared = sharing == Sharing::Program && sharedForTesting;
+    const bool shared = sharing == Sharing::Program && testsShareLocks;
     // The database file itself first: whoever removed the lock file beside it gets no further.
     // A holder that has the file but has yet to note itself in the lock file (it takes them in
     // this order) is given a moment, so that a refusal names it.
     for (int unnamed = 0;;) {
         if (m_file.take(QFile::encodeName(databasePath),
-                        sharing == Sharing::Sole ? DatabaseFileLock::Kind::Sole : DatabaseFileLock::Kind::Program, shared)
+                        sharing == Sharing::Sole ? DatabaseFileLock::Kind::Sole : DatabaseFileLock::Kind::Program,
+                        testsShareLocks)
             != DatabaseFileLock::Outcome::Elsewhere)
             break;
         if (!waitedForName(databasePath, unnamed)) {

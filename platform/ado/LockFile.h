@@ -50,6 +50,8 @@ public:
     // Tests' stand-in for several stations on one server database: locks taken from now on
     // with Sharing::Program are shared with other programs (see DatabaseFile.h).
     static void setSharedForTesting(bool shared);
+    // Whether they are (a shared lock then counts as any other).
+    static bool sharedForTesting();
 
     struct Held;
 

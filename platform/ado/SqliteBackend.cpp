@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -68,6 +69,21 @@ void closeCompanionsToOthers(const QByteArray &database)
         if (wanted != (named.st_mode & 07777) && ::chmod(name.constData(), wanted) != 0)
             qCWarning(lcSqlite) << "the permissions of" << QFile::decodeName(name) << "stay:" << std::strerror(errno);
     }
+}
+
+// The database file closed to others where this account owns it (the group's rights kept),
+// before SQLite makes any companion beside it: it gives them the database's permissions. Never
+// through a link, never waiting on what is no plain file.
+void closeToOthersBeforeOpening(const QByteArray &database)
+{
+    const int fd = ::open(database.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && (opened.st_mode & S_IRWXO) != 0 && ::fchmod(fd, opened.st_mode & 07777 & ~mode_t(S_IRWXO)) != 0)
+        qCWarning(lcSqlite) << "stays open to others:" << QFile::decodeName(database) << std::strerror(errno);
+    ::close(fd);
 }
 
 // WAL needs shared memory between the processes of one host; on network file systems the
@@ -279,6 +295,12 @@ void SqliteBackend::open(const QString &path, bool create, const DateSettings &s
               QStringLiteral("Die Sperrdatei '%1' kann nicht angelegt werden: %2.").arg(lockFileFor(path), lockFailure)
                   + (holders.isEmpty() ? QString() : QStringLiteral(" Die Datenbank ist geöffnet von %1.").arg(holders)));
     }
+
+    // SQLite makes the log and its index with the database's permissions, and whoever may open
+    // one as it is made keeps what he opened: a database that is written is closed to others
+    // before (where it is this account's; an older version left it open, 0664 in 2775).
+    if (!m_readOnly)
+        closeToOthersBeforeOpening(fileName);
 
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (create ? SQLITE_OPEN_CREATE : 0)
         | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -76,39 +77,61 @@ mode_t modeOf(QFileDevice::Permissions p)
     return mode;
 }
 
-// The file a write to path replaces: links are followed, as far as they lead.
-// Whether a link in folder may be followed: only where nobody but the folder's owner may put
-// one there (no group or others may write the folder), so that a link a member of the group
-// planted in a folder it shares never leads a write into another account's file.
+// Whether a link in folder may be followed: only where the folder is the writing account's own
+// (or the system's) and nobody else may write it, so that a link another account put there (in
+// a folder it shares with its group, or in a folder of its own that it put in place of the
+// program's) never leads a write into another account's file.
 bool linkFollowedIn(const QString &folder)
 {
     struct stat info{};
-    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0)
+           && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The file a write to path replaces: the file a link names where it may be followed. Empty,
-// with *refusedLink the link, where a link stands in a folder others may write too.
+// The file a write to path replaces, with every link on the whole path resolved, the folders on
+// the way as well as the file itself: a link is followed only where linkFollowedIn allows it.
+// Empty, with *refusedLink the link, where one is refused (or links lead round in a circle).
 QString targetOf(const QString &path, QString *refusedLink = nullptr)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) {
-        if (!linkFollowedIn(info.absolutePath())) {
+    QStringList pending = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done; // the resolved folders so far; empty: the root folder
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            done.truncate(qMax(0, done.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString next = done + QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(next);
+        struct stat info{};
+        // What is missing is taken as it stands: nothing below it can be a link.
+        if (::lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            done = next;
+            continue;
+        }
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (++links > 40 || length <= 0 || length >= target.size()
+            || !linkFollowedIn(done.isEmpty() ? QStringLiteral("/") : done)) {
             if (refusedLink)
-                *refusedLink = info.absoluteFilePath();
+                *refusedLink = next;
             return QString();
         }
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            break;
-        info.setFile(next);
+        target.truncate(length);
+        if (target.startsWith('/'))
+            done.clear();
+        pending = QFile::decodeName(target).split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
     }
-    return info.absoluteFilePath();
+    return done.isEmpty() ? QStringLiteral("/") : done;
 }
 
 QString refusedLinkText(const QString &link)
 {
-    return QStringLiteral("'%1' ist eine Verknüpfung in einem Ordner, den auch andere beschreiben dürfen; sie wird "
-                          "nicht verfolgt. Bitte entfernen Sie die Verknüpfung.")
+    return QStringLiteral("'%1' ist eine Verknüpfung in einem Ordner, der nicht Ihnen allein gehört oder den auch andere "
+                          "beschreiben dürfen; sie wird nicht verfolgt. Bitte entfernen Sie die Verknüpfung.")
         .arg(QDir::toNativeSeparators(link));
 }
 
@@ -154,41 +177,41 @@ int flushDescriptor(int fd)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-int renameOver(const QString &from, const QString &to)
+// Renames from over to, both in the folder open as dir (AT_FDCWD: paths).
+int renameOver(int dir, const QByteArray &from, const QByteArray &to)
 {
     if (const int number = injected(Internal::Step::Rename))
         return number;
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+    return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
 }
 
 // As renameOver, but a file that has the name meanwhile stays and the answer is EEXIST: in one
 // step where the file system can (renameat2), else by a hard link that fails on an existing name;
 // on a file system that has neither (a stick's exFAT through FUSE) by a look just before the rename.
-int renameBeside(const QString &from, const QString &to)
+int renameBeside(int dir, const QByteArray &source, const QByteArray &target)
 {
     if (const int number = injected(Internal::Step::Rename))
         return number;
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(dir, source.constData(), dir, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
+    if (::linkat(dir, source.constData(), dir, target.constData(), 0) == 0) {
+        ::unlinkat(dir, source.constData(), 0);
         return 0;
     }
     if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
         return errno;
     struct stat existing{};
-    if (::lstat(target.constData(), &existing) == 0)
+    if (::fstatat(dir, target.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    return ::renameat(dir, source.constData(), dir, target.constData()) == 0 ? 0 : errno;
 }
 
-bool syncFolder(const QString &folder, int *error)
+// Flushes the entries of the folder open as dir (AT_FDCWD with folder: the folder at that path).
+bool syncFolder(int dir, const QByteArray &folder, int *error)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(dir, folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         *error = errno;
         return false;
@@ -207,20 +230,45 @@ bool syncFolder(const QString &folder, int *error)
 // What marks the name of a temporary file of this routine, and no other file: its end.
 constexpr const char *TemporaryMark = ".vyx-temp";
 
-// The temporary file beside target: "." + the target's name + "." + a random suffix + the mark.
-QString temporaryName(const QFileInfo &target)
+// The name of a temporary file beside target: "." + the target's name + "." + a random suffix
+// + the mark.
+QString temporaryNameFor(const QString &targetName)
 {
-    return target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.')
+    return QLatin1Char('.') + targetName + QLatin1Char('.')
            + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36) + QLatin1String(TemporaryMark);
 }
 
-// True when fd is the file path names now (not removed or replaced meanwhile).
-bool stillNamed(int fd, const QByteArray &path)
+// True when fd is the file name names in the folder open as dir (AT_FDCWD: name is a path) now,
+// not removed or replaced meanwhile.
+bool stillNamed(int fd, const QByteArray &name, int dir = AT_FDCWD)
 {
     struct stat byName{};
     struct stat byDescriptor{};
-    return ::stat(path.constData(), &byName) == 0 && ::fstat(fd, &byDescriptor) == 0
+    return ::fstatat(dir, name.constData(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byDescriptor) == 0
            && byName.st_dev == byDescriptor.st_dev && byName.st_ino == byDescriptor.st_ino;
+}
+
+// The folder at folder, a path without links (as targetOf gives it), opened from the root down
+// one folder at a time without following a link: a folder on the way swapped for a link since it
+// was resolved is never passed through. -1 with errno (ELOOP for a link met on the way).
+int openResolvedFolder(const QString &folder)
+{
+    int dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (dir < 0)
+            return -1;
+        const QByteArray name = QFile::encodeName(part);
+        const int next = ::openat(dir, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int number = errno;
+        struct stat named{};
+        if (next < 0 && number == ENOTDIR && ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(named.st_mode))
+            number = ELOOP;
+        ::close(dir);
+        dir = next;
+        errno = number;
+    }
+    return dir;
 }
 
 } // namespace
@@ -242,9 +290,17 @@ void ObserveTemporaryForTesting(std::function<void(const QString &temporary)> ob
 class AtomicFile::Private
 {
 public:
+    ~Private() { closeFolder(); }
+
     QString path;
     QString target;
     QString temporary;
+    // The target's folder, opened without following a link once the target is resolved, and the
+    // names in it: every step of the write goes from it, so that no folder swapped on the way is
+    // followed.
+    int folder = -1;
+    QByteArray targetName;
+    QByteArray temporaryName;
     int fd = -1;
     int failure = 0;
     qint64 end = 0; // the size the new file must have
@@ -252,6 +308,13 @@ public:
     std::optional<Owner> owner; // of the file replaced
     bool groupKept = true;
     bool keepExisting = false;
+
+    void closeFolder()
+    {
+        if (folder >= 0)
+            ::close(folder);
+        folder = -1;
+    }
 
     void removeTemporary()
     {
@@ -261,9 +324,10 @@ public:
         // Removed while still locked: a clean-up never takes it for abandoned, and its name is
         // never another writer's file when the unlink comes.
         if (!temporary.isEmpty())
-            ::unlink(QFile::encodeName(temporary).constData());
+            ::unlinkat(folder, temporaryName.constData(), 0);
         releaseLock();
         temporary.clear();
+        temporaryName.clear();
     }
 
     // The temporary file stays locked until it is renamed or removed: the sign that a writer
@@ -287,9 +351,9 @@ public:
         const QFileInfo info(target);
         const mode_t creation = mode ? (*mode & S_IRWXU) : mode_t(NewFileMode(info.absolutePath()));
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = temporaryName(info);
-            const QByteArray native = QFile::encodeName(name);
-            fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation);
+            const QByteArray native = QFile::encodeName(temporaryNameFor(info.fileName()));
+            const QString name = info.absolutePath() + QLatin1Char('/') + QFile::decodeName(native);
+            fd = ::openat(folder, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, creation);
             if (fd < 0) {
                 if (errno != EEXIST) {
                     failure = errno;
@@ -302,8 +366,8 @@ public:
             // waited for: another name is taken.
             const int locking = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
             if (locking == EWOULDBLOCK) {
-                if (stillNamed(fd, native))
-                    ::unlink(native.constData());
+                if (stillNamed(fd, native, folder))
+                    ::unlinkat(folder, native.constData(), 0);
                 ::close(fd);
                 fd = -1;
                 continue;
@@ -312,10 +376,10 @@ public:
                 failure = locking;
                 ::close(fd);
                 fd = -1;
-                ::unlink(native.constData());
+                ::unlinkat(folder, native.constData(), 0);
                 return false;
             }
-            if (!stillNamed(fd, native)) {
+            if (!stillNamed(fd, native, folder)) {
                 ::close(fd);
                 fd = -1;
                 continue;
@@ -323,12 +387,13 @@ public:
             lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
             if (lockHolder < 0) {
                 failure = errno;
-                ::unlink(native.constData());
+                ::unlinkat(folder, native.constData(), 0);
                 ::close(fd);
                 fd = -1;
                 return false;
             }
             temporary = name;
+            temporaryName = native;
             if (const auto &observe = temporaryObserver())
                 observe(temporary);
             return true;
@@ -398,13 +463,25 @@ bool AtomicFile::open(OpenMode mode)
         qCWarning(lcAtomicFile) << "cannot write" << d->path << errorString();
         return false;
     }
+    const QFileInfo resolved(d->target);
+    d->closeFolder();
+    d->folder = openResolvedFolder(resolved.absolutePath());
+    if (d->folder < 0) {
+        if (errno != ELOOP)
+            return fail(errno);
+        d->failure = ELOOP;
+        setErrorString(refusedLinkText(resolved.absolutePath()));
+        qCWarning(lcAtomicFile) << "cannot write" << d->path << errorString();
+        return false;
+    }
+    d->targetName = QFile::encodeName(resolved.fileName());
     struct stat existing{};
-    const QByteArray nativeTarget = QFile::encodeName(d->target);
-    if (::stat(nativeTarget.constData(), &existing) == 0) {
+    // A link put in the target's place since it was resolved is replaced itself, never followed.
+    if (::fstatat(d->folder, d->targetName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(existing.st_mode)) {
         if (S_ISDIR(existing.st_mode))
             return fail(EISDIR);
         // A file the user may not change is not replaced behind his back.
-        if (::access(nativeTarget.constData(), W_OK) != 0)
+        if (::faccessat(d->folder, d->targetName.constData(), W_OK, 0) != 0)
             return fail(errno);
         if (!d->mode)
             d->mode = keptMode(existing, d->target);
@@ -541,7 +618,8 @@ bool AtomicFile::commit()
             ok = fail(number, systemText(number));
     }
     if (ok) {
-        if (const int number = d->keepExisting ? renameBeside(d->temporary, d->target) : renameOver(d->temporary, d->target))
+        if (const int number = d->keepExisting ? renameBeside(d->folder, d->temporaryName, d->targetName)
+                                               : renameOver(d->folder, d->temporaryName, d->targetName))
             ok = fail(number, systemText(number));
     }
     if (!ok) {
@@ -550,10 +628,11 @@ bool AtomicFile::commit()
         return false;
     }
     d->temporary.clear();
+    d->temporaryName.clear();
     d->releaseLock();
     QIODevice::close();
     int number = 0;
-    if (!syncFolder(QFileInfo(d->target).absolutePath(), &number))
+    if (!syncFolder(d->folder, QByteArrayLiteral("."), &number))
         return fail(number, systemText(number));
     return true;
 }
@@ -660,8 +739,8 @@ bool ReplaceWithFile(const QString &complete, const QString &target, QString *re
         ::close(fd);
     }
     if (!number)
-        number = renameOver(complete, replaced);
-    if (!number && syncFolder(QFileInfo(replaced).absolutePath(), &number))
+        number = renameOver(AT_FDCWD, QFile::encodeName(complete), QFile::encodeName(replaced));
+    if (!number && syncFolder(AT_FDCWD, QFile::encodeName(QFileInfo(replaced).absolutePath()), &number))
         return true;
     if (reason)
         *reason = systemText(number);
@@ -672,7 +751,7 @@ bool ReplaceWithFile(const QString &complete, const QString &target, QString *re
 bool FlushFolder(const QString &folder, QString *reason)
 {
     int number = 0;
-    if (syncFolder(folder, &number))
+    if (syncFolder(AT_FDCWD, QFile::encodeName(folder), &number))
         return true;
     if (reason)
         *reason = systemText(number);

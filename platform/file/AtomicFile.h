@@ -24,9 +24,13 @@ namespace platform::file {
 // system's reason ("No space left on device"), systemError() its errno.
 //
 // As with QSaveFile: a symbolic link is followed and the file it names is replaced, but only
-// where the link stands in a folder that nobody but its owner may write: a link in a folder the
-// group or others may write too (one a member of the group could have planted) is refused with
-// ELOOP and a text that names it, never followed and never replaced. An
+// where the link stands in a folder of the writing account's own (or the system's) that nobody
+// else may write, and so for every link on the whole path, the folders on the way as well as the
+// file: a link in a folder the group or others may write too (one a member of the group could
+// have planted), or in a folder of another account's, is refused with ELOOP and a text that
+// names it, never followed and never replaced. The target's folder, once resolved, is opened
+// from the root down without following a link, and the temporary file, the rename and the
+// flush go from it: a folder on the way swapped for a link meanwhile leads no write elsewhere. An
 // existing target keeps its permissions unless setPermissions() sets others (but never more than
 // SharedMode gives in its folder: an older version's 0644 becomes 0600 there), and its group
 // and owner as far as the writer may set them (root both, a member of the group the group;

@@ -2,12 +2,11 @@
 
 #include "CurlSession.h"
 
+#include <Error.h>
 #include <InstallationSecret.h>
 #include <ProfileString.h>
 
 #include <QLoggingCategory>
-
-#include <exception>
 
 Q_LOGGING_CATEGORY(lcMailConfig, "vyx.mail.config")
 
@@ -21,12 +20,6 @@ QString setting(const QString &key, const QString &configFile)
 {
     const QString value = platform::ini::ReadProfileString(Section, key, configFile).trimmed();
     return value == QLatin1String("DEF") ? QString() : value;
-}
-
-void write(const QString &key, const QString &value, const QString &configFile)
-{
-    if (!platform::ini::WriteProfileString(Section, key, value, configFile))
-        qCWarning(lcMailConfig) << "key" << key << "not written to" << configFile;
 }
 
 } // namespace
@@ -60,22 +53,26 @@ void SerienMailConfig::fillFromCompany(const QString &companyName, const QString
         AntwortAdresse = companyEMail;
 }
 
-void SerienMailConfig::Write(const QString &configFile) const
+bool SerienMailConfig::Write(const QString &configFile, QString *reason) const
 {
-    write(QStringLiteral("Name"), Name, configFile);
-    write(QStringLiteral("EMail"), EMail, configFile);
-    write(QStringLiteral("Firma"), Firma, configFile);
-    write(QStringLiteral("AntwortAdresse"), AntwortAdresse, configFile);
-    write(QStringLiteral("Server"), Server, configFile);
-    write(QStringLiteral("Port"), QString::number(Port), configFile);
-    write(QStringLiteral("USR"), USR, configFile);
+    const auto entry = [](const char *key, const QString &value) {
+        return platform::ini::ProfileEntry{Section, QString::fromLatin1(key), value};
+    };
+    QString password;
     try {
-        write(QStringLiteral("PWD"), PWD.isEmpty() ? QString() : InstallationSecret::Protect(PWD),
-              configFile);
-    } catch (const std::exception &e) {
-        // Never the password in clear instead: the key stays as it was.
-        qCWarning(lcMailConfig) << "password not protected:" << e.what();
+        password = PWD.isEmpty() ? QString() : InstallationSecret::Protect(PWD);
+    } catch (const platform::Error &e) {
+        // Never the password in clear instead, nor the other keys without it.
+        qCWarning(lcMailConfig) << "password not protected, nothing written:" << e.description();
+        if (reason)
+            *reason = e.description();
+        return false;
     }
+    return platform::ini::WriteProfileStrings({entry("Name", Name), entry("EMail", EMail), entry("Firma", Firma),
+                                               entry("AntwortAdresse", AntwortAdresse), entry("Server", Server),
+                                               entry("Port", QString::number(Port)), entry("USR", USR),
+                                               entry("PWD", password)},
+                                              configFile, reason);
 }
 
 SmtpSettings::Transport SmtpSettings::transportFor(const QString &server, int port, bool tlsOff)

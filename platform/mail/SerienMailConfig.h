@@ -29,8 +29,10 @@ struct PLATFORM_MAIL_EXPORT SerienMailConfig
     // Sender name and organisation from the company's name, sender and reply address from its
     // address, each only where still empty.
     void fillFromCompany(const QString &companyName, const QString &companyEMail);
-    // Writes the eight keys, one write each; a failed write does not stop the others.
-    void Write(const QString &configFile) const;
+    // Writes the eight keys in one rewrite of the file, the password protected first. False,
+    // with the German reason, when the password cannot be protected (the installation's key
+    // cannot be read or made) or the file cannot be written: the file is then as it was.
+    bool Write(const QString &configFile, QString *reason = nullptr) const;
     SmtpSettings smtpSettings() const;
 };
 

@@ -7,6 +7,7 @@
 #include <FileFailure.h>
 #include <Folders.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -118,8 +119,8 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
 // A damaged key file, set aside under a name of its own beside it ("Installation.key.beschädigt",
 // numbered where that is taken) and never overwritten: whatever was protected with the key it
 // once held can still be read once it is mended (a line end added by a copy by hand taken off)
-// and put back. Throws with the German reason naming both files; the next Protect then makes
-// a new key in its place.
+// and put back. Throws with the German reason naming both files. While it lies there, no new
+// key is made (setAsideKey).
 [[noreturn]] void setAsideDamagedKey(qint64 size)
 {
     const QString path = keyFilePath();
@@ -151,11 +152,35 @@ std::optional<QByteArray> readKey(QString *failure = nullptr, QString *damage = 
     fail(QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt (%2 statt %3 Bytes) und wurde als '%4' beiseitegelegt. "
                         "Mit ihr geschützte Werte lassen sich nur mit ihr wieder lesen: stellen Sie die Datei aus Ihrer "
                         "Datensicherung wieder her, oder legen Sie sie berichtigt (ohne Zeilenende) wieder an ihren Platz. "
-                        "Beim nächsten Speichern wird sonst ein neuer Schlüssel angelegt.")
+                        "Solange sie beiseiteliegt, wird kein neuer Schlüssel angelegt.")
              .arg(path)
              .arg(size)
              .arg(KeySize)
              .arg(aside));
+}
+
+// A damaged key set aside earlier that has not been put back: the values protected with it
+// still exist and read only with it again. Empty when there is none.
+QString setAsideKey()
+{
+    const QDir root(InstallationSettings::DataRoot());
+    const QStringList aside = root.entryList({QLatin1String(Constants::KeyFileName) + QStringLiteral(".beschädigt*")},
+                                             QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    return aside.isEmpty() ? QString() : root.filePath(aside.first());
+}
+
+// Why no key is made while a damaged one lies set aside; empty when none does.
+QString setAsideFailure()
+{
+    const QString aside = setAsideKey();
+    if (aside.isEmpty())
+        return QString();
+    return QStringLiteral("Die Schlüsseldatei '%1' fehlt; die beschädigte wurde als '%2' beiseitegelegt. Mit ihr geschützte "
+                          "Werte lassen sich nur mit ihr wieder lesen, daher wird kein neuer Schlüssel angelegt: stellen Sie "
+                          "die Datei aus Ihrer Datensicherung wieder her, oder legen Sie sie berichtigt (ohne Zeilenende) "
+                          "wieder an ihren Platz. Erst wenn die mit ihr geschützten Werte aufgegeben sind und die Datei "
+                          "'%2' entfernt ist, wird beim nächsten Speichern ein neuer Schlüssel angelegt.")
+        .arg(keyFilePath(), aside);
 }
 
 QByteArray readOrMakeKey()
@@ -170,17 +195,29 @@ QByteArray readOrMakeKey()
         fail(failure);
     if (!damage.isEmpty())
         setAsideDamagedKey(size);
+    if (const QString aside = setAsideFailure(); !aside.isEmpty())
+        fail(aside);
     QByteArray key(KeySize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeySize) != 1)
         fail(QStringLiteral("Es konnte kein Schlüssel erzeugt werden."));
     platform::file::MakeFolder(InstallationSettings::DataRoot());
     // Only the owner may read the key (and the group that shares the data root), also while
-    // it is being written.
-    QString reason;
-    if (!platform::file::WriteFileAtomically(keyFilePath(), key, &reason,
-                                             QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2").arg(keyFilePath(), reason));
-    return key;
+    // it is being written. Put in place only where no key is there yet: of two programs that
+    // make one at the same moment, one wins, and the other takes the key that won.
+    platform::file::AtomicFile file(keyFilePath());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setKeepExisting(true);
+    if (file.open(QIODevice::WriteOnly) && file.write(key) == key.size() && file.commit())
+        return key;
+    // Another program's key came first (or something else now stands under the name): it is
+    // taken as any key that is there, never replaced.
+    QString othersFailure;
+    QString othersDamage;
+    if (const auto made = readKey(&othersFailure, &othersDamage))
+        return *made;
+    if (!othersFailure.isEmpty() || !othersDamage.isEmpty())
+        fail(othersFailure.isEmpty() ? othersDamage : othersFailure);
+    fail(QStringLiteral("Die Schlüsseldatei %1 kann nicht geschrieben werden: %2").arg(keyFilePath(), file.errorString()));
 }
 
 const unsigned char *bytes(const QByteArray &data)
@@ -194,8 +231,11 @@ QString KeyFailure()
 {
     QString failure;
     QString damage;
-    readKey(&failure, &damage);
-    return failure.isEmpty() ? damage : failure;
+    if (readKey(&failure, &damage))
+        return QString();
+    if (!failure.isEmpty())
+        return failure;
+    return damage.isEmpty() ? setAsideFailure() : damage;
 }
 
 bool IsProtected(const QString &stored)

@@ -11,8 +11,10 @@
 // use; a key file that others may read or write, or that is no plain file (a link, a FIFO), is
 // not used (KeyFailure names it), and never replaced. One of the wrong length is damaged: the
 // next Protect sets it aside as "Installation.key.beschädigt" and fails naming it, so that what
-// it protected reads again once it is mended and put back; only the Protect after that makes a
-// new key. Stations that share a GlobalConfig.ini share the key file too.
+// it protected reads again once it is mended and put back; while one lies set aside, no new key
+// is made (the values protected with it exist). A key is put in place only where there is none:
+// of programs that make it at the same moment one wins and the others take its key. Stations
+// that share a GlobalConfig.ini share the key file too.
 namespace InstallationSecret {
 
 namespace Constants {
@@ -34,7 +36,8 @@ PLATFORM_WIN_EXPORT bool IsProtected(const QString &stored);
 
 // Why the installation's key file cannot be read, with the file and the system's reason ("Die
 // Schlüsseldatei '…/Installation.key' kann nicht gelesen werden: Keine Berechtigung (Permission
-// denied).", or that it is damaged); empty when it reads or when there is none yet.
+// denied).", that it is damaged, or that it is missing while a damaged one lies set aside);
+// empty when it reads or when there is none yet.
 PLATFORM_WIN_EXPORT QString KeyFailure();
 
 } // namespace InstallationSecret

@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include "ArchiveFile.h"
+#include "PlainFileSource.h"
 
 #include <AtomicFile.h>
 #include <FileFailure.h>
@@ -211,14 +212,15 @@ bool encryptionAvailable()
     return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
 }
 
-// Adds one file as entryName with the options' compression and encryption.
+// Adds one file as entryName with the options' compression and encryption: the plain file that
+// is there now, never what a link under its name points to (PlainFileSource).
 ZipStatus addFileEntry(zip_t *archive, const QString &archivePath, const QString &filePath,
                        const QString &entryName, const ZipOptions &options)
 {
-    zip_source_t *source = zip_source_file(archive, QFile::encodeName(filePath).constData(), 0, -1);
+    QString reason;
+    zip_source_t *source = Internal::PlainFileSource(archive, filePath, &reason);
     if (!source)
-        return fail(ZipErrorOpen, messageFor(ZipErrorOpen, archivePath,
-                                             QStringLiteral("%1: %2").arg(filePath, archiveText(archive))));
+        return fail(ZipErrorOpen, messageFor(ZipErrorOpen, archivePath, QStringLiteral("%1: %2").arg(filePath, reason)));
     const QByteArray name = entryName.toUtf8();
     const zip_int64_t index = zip_file_add(archive, name.constData(), source,
                                            ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);

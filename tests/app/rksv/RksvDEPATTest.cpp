@@ -21,6 +21,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using mdlDezuzorurodu50::ReadProfile;
 using rksvtest::ScriptedSignatureUnit;
 using platform::signature::SoftwareSignatureUnit;
@@ -239,6 +246,54 @@ TEST_F(RksvDEPATTest, AKeyOrUnitTheAccountCannotReadIsNamedWithTheReason)
     RksvDEPAT unit;
     unit.setKassenID(KassenId);
     EXPECT_TRUE(unit.Initialize()) << unit.ErrorMessage().toStdString();
+}
+
+// A FIFO put under the unit's name (or a link to a unit elsewhere): the register's start does not
+// wait on it, holding the company's databases, but names it at once and leaves it where it is.
+TEST_F(RksvDEPATTest, AUnitThatIsNoPlainFileIsNamedAtOnce)
+{
+    {
+        RksvDEPAT unit;
+        unit.setKassenID(KassenId);
+        ASSERT_TRUE(unit.Initialize()) << unit.ErrorMessage().toStdString();
+    }
+    const QString elsewhere = env.path(QStringLiteral("anderswo.p12"));
+    ASSERT_TRUE(QFile::copy(unitFile(), elsewhere));
+    const struct
+    {
+        const char *what;
+        std::function<bool()> plant;
+        QString message;
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(QFile::encodeName(unitFile()).constData(), 0600) == 0; },
+         QStringLiteral("Die Datei '%1' der Signatureinheit ist keine gewöhnliche Datei und wird daher nicht verwendet.")},
+        {"link", [&] { return QFile::link(elsewhere, unitFile()); },
+         QStringLiteral("Die Datei '%1' der Signatureinheit kann nicht gelesen werden: sie ist eine Verknüpfung.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(unitFile()));
+        ASSERT_TRUE(c.plant());
+        // In a process of its own: a start that waited would meet the alarm instead of hanging the suite.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(30);
+            RksvDEPAT unit;
+            unit.setKassenID(KassenId);
+            const bool refused = !unit.Initialize()
+                                 && unit.ErrorMessage() == QStringLiteral("DEPAT.Initialize() - ") + c.message.arg(unitFile());
+            if (!refused)
+                std::fprintf(stderr, "%s\n", unit.ErrorMessage().toUtf8().constData());
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        struct stat planted{};
+        ASSERT_EQ(::lstat(QFile::encodeName(unitFile()).constData(), &planted), 0) << "left where it is";
+        EXPECT_EQ(S_ISFIFO(planted.st_mode) || S_ISLNK(planted.st_mode), true);
+    }
 }
 
 TEST_F(RksvDEPATTest, NoNewUnitInsideAChain)

@@ -10,6 +10,8 @@
 #include "startup/CompanyFolders.h"
 
 #include <AtomicFile.h>
+#include <InstallationSettings.h>
+#include <ZipArchive.h>
 #include <FolderSwap.h>
 #include <Folders.h>
 #include <ProfileString.h>
@@ -101,6 +103,21 @@ protected:
         const bool ready = child > 0 && ::read(pipeFds[0], &said, 1) == 1;
         ::close(pipeFds[0]);
         return ready ? child : -1;
+    }
+
+    // Starts kasse2 exchanging what stands at a with what stands at b, again and again, as the
+    // swapper (killed at the end of the test at the latest).
+    void exchangeAgainAndAgain(const QString &a, const QString &b)
+    {
+        const QByteArray first = QFile::encodeName(a);
+        const QByteArray second = QFile::encodeName(b);
+        swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
+            for (bool told = false;; told = true) {
+                ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE);
+                if (!told && ::write(ready, "1", 1) != 1)
+                    return;
+            }
+        });
     }
 
     QString root;
@@ -289,14 +306,7 @@ TEST_F(PlantedFilesTest, AFolderOnTheWaySwappedForALinkLeadsNoMoveOrNarrowingInt
         if (!QFile::link(home.chopped(1), QFile::decodeName(link)))
             ::_exit(1);
     }), 0);
-    swapper = startAs(ShopAccounts::Kasse2, [&](int ready) {
-        const QByteArray folder8 = QFile::encodeName(folder);
-        for (bool told = false;; told = true) {
-            ::renameat2(AT_FDCWD, folder8.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-            if (!told && ::write(ready, "1", 1) != 1)
-                return;
-        }
-    });
+    exchangeAgainAndAgain(folder, QFile::decodeName(link));
     ASSERT_GT(swapper, 0);
 
     EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
@@ -323,4 +333,184 @@ TEST_F(PlantedFilesTest, AFolderOnTheWaySwappedForALinkLeadsNoMoveOrNarrowingInt
     ::waitpid(std::exchange(swapper, -1), nullptr, 0);
 
     EXPECT_EQ(snapshot(home), before) << "nothing moved, removed, made or narrowed in kasse1's home";
+}
+
+// kasse2 links notiz.ini and reg.ini in the company folder to kasse1's private files (0600 in
+// its 0700 home), and swaps a settings file of its own with a third such link again and again:
+// none of kasse1's backups packs what a link points to, whichever the name is at each moment;
+// a backup either holds the company's own files or fails, named.
+TEST_F(PlantedFilesTest, NoBackupPacksWhatALinkInTheCompanyFolderPointsTo)
+{
+    const QString company = root + QStringLiteral("Laden/");
+    const QString database = root + QStringLiteral("Firmen/Laden/");
+    const QString backups = root + QStringLiteral("Laden_Backup/");
+    for (const char *name : {"notiz.ini", "reg.ini", "kasse.ini"})
+        writeOwned(home + QLatin1String(name), "[Privat]\nGeheim=kasse1\n", {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        if (!platform::file::MakeFolder(company) || !platform::file::MakeFolder(database) || !platform::file::MakeFolder(backups)
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("Config.ini"), "[GLOBAL]\r\nFirma=Laden\r\n")
+            || !platform::file::WriteFileAtomically(database + QStringLiteral("Bestand.txt"), "Bestand"))
+            ::_exit(1);
+    }), 0);
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] {
+        if (!QFile::link(home + QStringLiteral("notiz.ini"), company + QStringLiteral("notiz.ini"))
+            || !QFile::link(home + QStringLiteral("reg.ini"), company + QStringLiteral("reg.ini"))
+            || !QFile::link(home + QStringLiteral("kasse.ini"), company + QStringLiteral(".wechsel"))
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("wechsel.ini"), "[Eigen]\r\n"))
+            ::_exit(1);
+    }), 0);
+    exchangeAgainAndAgain(company + QStringLiteral("wechsel.ini"), company + QStringLiteral(".wechsel"));
+    ASSERT_GT(swapper, 0);
+
+    constexpr int Backups = 20;
+    for (int n = 1; n <= Backups; ++n) {
+        const QString archive = backups + QStringLiteral("Backup_%1.zip").arg(n);
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            const platform::zip::ZipStatus written = CompanyArchives::WriteDataArchive(archive, database, {}, company);
+            if (!written)
+                std::fprintf(stderr, "%s\n", written.message.toUtf8().constData());
+            ::_exit(written || written.code == platform::zip::ZipErrorWrite || written.code == platform::zip::ZipErrorOpen ? 0 : 1);
+        }), 0);
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+
+    int written = 0;
+    for (int n = 1; n <= Backups; ++n) {
+        SCOPED_TRACE(n);
+        const QString archive = backups + QStringLiteral("Backup_%1.zip").arg(n);
+        if (!QFileInfo::exists(archive))
+            continue;
+        ++written;
+        const auto entries = platform::zip::ListEntries(archive);
+        ASSERT_TRUE(entries.has_value());
+        QStringList names;
+        for (const platform::zip::ZipEntryInfo &entry : *entries)
+            names << entry.name;
+        EXPECT_FALSE(names.contains(QStringLiteral(".Firmenordner/notiz.ini"))) << names.join(' ').toStdString();
+        EXPECT_FALSE(names.contains(QStringLiteral(".Firmenordner/reg.ini"))) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral(".Firmenordner/Config.ini"))) << names.join(' ').toStdString();
+        const QString unpacked = env.path(QStringLiteral("entpackt%1/").arg(n));
+        platform::zip::ZipOptions options;
+        options.password = InstallationSettings::ArchivePassword();
+        ASSERT_TRUE(platform::zip::Extract(archive, unpacked, QStringLiteral("*"), options));
+        QDirIterator files(unpacked, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains("Geheim")) << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(written, 0) << "some backups are written";
+    for (const char *name : {"notiz.ini", "reg.ini", "kasse.ini"})
+        EXPECT_EQ(vyxtest::ownershipOf(home + QLatin1String(name)), (vyxtest::FileOwnership{ShopAccounts::Kasse1, ShopAccounts::Shop, 0600}));
+}
+
+// kasse2 moves the company folder aside and puts a folder of its own in its place (2755, every
+// file back but Config.ini, which links to kasse1's private file), or puts a link to kasse1's
+// home there: kasse1's saving of the settings is refused, named, and kasse1's files stay byte for
+// byte.
+TEST_F(PlantedFilesTest, AFolderOrLinkOfAnotherAccountsOnTheWayLeadsNoWriteIntoAPrivateFile)
+{
+    const QString company = root + QStringLiteral("Laden");
+    const QByteArray privateBytes = "[Privat]\nGeheim=kasse1-Notizen\n";
+    writeOwned(home + QStringLiteral("k1config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    writeOwned(home + QStringLiteral("Config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    const struct
+    {
+        const char *what;
+        std::function<bool()> plant;
+        QString refused;
+    } cases[] = {
+        {"a folder of kasse2's own with a link inside",
+         [&] {
+             return ::rename(QFile::encodeName(company).constData(), QFile::encodeName(company + QStringLiteral(".alt")).constData()) == 0
+                    && ::mkdir(QFile::encodeName(company).constData(), 02755) == 0
+                    && QFile::copy(company + QStringLiteral(".alt/Artikel.ini"), company + QStringLiteral("/Artikel.ini"))
+                    && QFile::link(home + QStringLiteral("k1config.ini"), company + QStringLiteral("/Config.ini"));
+         },
+         company + QStringLiteral("/Config.ini")},
+        {"a link in place of the folder",
+         [&] {
+             return ::rename(QFile::encodeName(company).constData(), QFile::encodeName(company + QStringLiteral(".alt")).constData()) == 0
+                    && QFile::link(home.chopped(1), company);
+         },
+         company},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(company + QStringLiteral(".alt")).removeRecursively();
+        QFile::remove(company);
+        QDir(company).removeRecursively();
+        ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            if (!platform::file::MakeFolder(company)
+                || !platform::file::WriteFileAtomically(company + QStringLiteral("/Config.ini"), "[GLOBAL]\r\nFirma=Laden\r\n")
+                || !platform::file::WriteFileAtomically(company + QStringLiteral("/Artikel.ini"), "[Artikel]\r\n"))
+                ::_exit(1);
+        }), 0);
+        ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] { ::_exit(c.plant() ? 0 : 1); }), 0);
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            const bool written = platform::ini::WriteProfileStrings(
+                {{QStringLiteral("GLOBAL"), QStringLiteral("Firma"), QStringLiteral("Laden")},
+                 {QStringLiteral("PATH"), QStringLiteral("Database"), root + QStringLiteral("Firmen/Laden/")}},
+                company + QStringLiteral("/Config.ini"));
+            ::_exit(written ? 1 : 0);
+        }), 0);
+        for (const char *name : {"k1config.ini", "Config.ini"}) {
+            QFile file(home + QLatin1String(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), privateBytes) << name;
+            EXPECT_EQ(vyxtest::ownershipOf(file.fileName()), (vyxtest::FileOwnership{ShopAccounts::Kasse1, ShopAccounts::Shop, 0600}));
+        }
+        EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+            QString said;
+            const QString target = platform::file::WriteTargetOf(company + QStringLiteral("/Config.ini"), &said);
+            ::_exit(target.isEmpty() && said.contains(c.refused) ? 0 : 1);
+        }), 0);
+    }
+}
+
+// kasse2 exchanges the company folder with a link to kasse1's home again and again while kasse1
+// saves its settings there: whichever the name is at each moment, nothing is written, made or
+// replaced in the home.
+TEST_F(PlantedFilesTest, ACompanyFolderSwappedForALinkWhileItIsWrittenLeadsNoWriteElsewhere)
+{
+    const QString company = root + QStringLiteral("Laden");
+    const QByteArray privateBytes = "[GLOBAL]\nGeheim=kasse1\n";
+    writeOwned(home + QStringLiteral("Config.ini"), privateBytes, {ShopAccounts::Kasse1, ShopAccounts::Shop, 0600});
+    const auto snapshot = [this] {
+        QStringList seen;
+        QDirIterator entries(home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            seen << QDir(home).relativeFilePath(path) + QLatin1Char(' ') + QString::number(entries.fileInfo().size());
+        }
+        seen.sort();
+        return seen;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        if (!platform::file::MakeFolder(company)
+            || !platform::file::WriteFileAtomically(company + QStringLiteral("/Config.ini"), "[GLOBAL]\r\n"))
+            ::_exit(1);
+    }), 0);
+    const QString link = root + QStringLiteral("L");
+    ASSERT_EQ(asAccount(ShopAccounts::Kasse2, [&] { ::_exit(QFile::link(home.chopped(1), link) ? 0 : 1); }), 0);
+    exchangeAgainAndAgain(company, link);
+    ASSERT_GT(swapper, 0);
+    EXPECT_EQ(asAccount(ShopAccounts::Kasse1, [&] {
+        int written = 0;
+        for (int round = 0; round < 300; ++round)
+            written += platform::ini::WriteProfileString(QStringLiteral("GLOBAL"), QStringLiteral("Runde"),
+                                                         QString::number(round), company + QStringLiteral("/Config.ini"));
+        std::fprintf(stderr, "%d of 300 saves written\n", written);
+    }), 0);
+    ::kill(swapper, SIGKILL);
+    ::waitpid(std::exchange(swapper, -1), nullptr, 0);
+
+    EXPECT_EQ(snapshot(), before) << "nothing written, made or replaced in kasse1's home";
+    QFile file(home + QStringLiteral("Config.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), privateBytes);
 }

@@ -1,6 +1,8 @@
 #include "SerienMailFixture.h"
 
 #include <CaptionEdit.h>
+#include <InstallationSecret.h>
+#include <InstallationSettings.h>
 #include <LoopbackSmtpServer.h>
 #include <ModalDriver.h>
 #include <ScriptedDialogs.h>
@@ -13,6 +15,8 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace serienmailtest;
 using platform::ui::CaptionEdit;
@@ -251,4 +255,80 @@ TEST_F(EMailSetupTest, TestMailToAnAddressThatIsNoSingleAddressReachesNoServer)
                           platform::ui::vbOK);
     vyxtest::click(&dialog, QStringLiteral("cmdTest"));
     EXPECT_EQ(server.connections(), 0);
+}
+
+// A password saved while the installation's key cannot be used (readable by others, or damaged
+// by a line end added to it) is stored nowhere: the dialog says why and stays open, Config.ini
+// keeps the old password byte for byte and the settings in memory stay as they were. Saved once
+// more after the damaged key was set aside, still no new key is made: the values protected with
+// the old one (the register's among them) read again once it is mended and put back.
+TEST_F(EMailSetupTest, APasswordThatCannotBeProtectedIsNotSavedAndSaysSo)
+{
+    const QString keyFile = InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
+    const QString registerKey = InstallationSecret::Protect(QStringLiteral("RKSV-AES-Schlüssel"));
+    writeConfig({{QStringLiteral("Server"), QStringLiteral("mail.laden.de")},
+                 {QStringLiteral("PWD"), InstallationSecret::Protect(QStringLiteral("alt"))}});
+    mail->LoadConfig();
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray good = key.readAll();
+    key.close();
+    const QByteArray before = configBytes();
+    const struct
+    {
+        const char *what;
+        std::function<void()> spoil;
+        int saves;
+        const char *reason;
+    } cases[] = {
+        {"readable by others", [&] { QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther); },
+         1, "ist für andere Benutzer lesbar (Rechte 0604)"},
+        {"damaged",
+         [&] {
+             ASSERT_TRUE(key.open(QIODevice::Append));
+             key.write("\n");
+             key.close();
+         },
+         2, "beiseitegelegt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        frmEMailSetup dialog(mail.get());
+        dialog.show();
+        fill(dialog, {{QStringLiteral("sevServer"), QStringLiteral("neu.laden.de")},
+                      {QStringLiteral("sevKennwort"), QStringLiteral("neu")}});
+        for (int save = 0; save < c.saves; ++save) {
+            ScriptedDialogs dialogs;
+            dialogs.expectMessage(QStringLiteral("Systemmeldung..."),
+                                  QStringLiteral("Die E-Mail Einstellungen konnten nicht gespeichert werden."),
+                                  platform::ui::vbOK);
+            vyxtest::click(&dialog, QStringLiteral("cmdOK"));
+            ASSERT_EQ(dialogs.requests().size(), 1u);
+            EXPECT_EQ(dialogs.requests().front().style, platform::ui::vbCritical);
+            EXPECT_TRUE(dialogs.requests().front().text.contains(QString::fromUtf8(c.reason)))
+                << dialogs.requests().front().text.toStdString();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(configBytes(), before);
+            EXPECT_EQ(mail->Server(), QStringLiteral("mail.laden.de"));
+            EXPECT_EQ(mail->PWD(), QStringLiteral("alt"));
+        }
+        EXPECT_EQ(InstallationSecret::Reveal(registerKey), QString()) << "no key made, so none to read with";
+        // Put right as the message says, and the old values read again.
+        QFile::remove(keyFile);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(good);
+        key.close();
+        ASSERT_TRUE(QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        EXPECT_EQ(InstallationSecret::Reveal(registerKey), QStringLiteral("RKSV-AES-Schlüssel"));
+    }
+    frmEMailSetup dialog(mail.get());
+    fill(dialog, {{QStringLiteral("sevKennwort"), QStringLiteral("neu")}});
+    EXPECT_EQ(vyxtest::execDriven(dialog, [](QDialog &d) { vyxtest::click(&d, QStringLiteral("cmdOK")); }),
+              QDialog::Accepted);
+    VyxSerienMail::CMail again;
+    again.setConfigFileName(configFile());
+    again.LoadConfig();
+    EXPECT_EQ(again.PWD(), QStringLiteral("neu"));
+    EXPECT_EQ(InstallationSecret::Reveal(registerKey), QStringLiteral("RKSV-AES-Schlüssel"));
 }

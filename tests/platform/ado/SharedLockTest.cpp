@@ -26,8 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +48,9 @@ constexpr char GidVariable[] = "VYX_ADO_SHARED_GID";
 constexpr uid_t Kasse1 = 64101;
 constexpr uid_t Kasse2 = 64102;
 constexpr gid_t Shop = 64100;
+// An account of the machine outside the shop, in a group of its own.
+constexpr uid_t Fremd = 64200;
+constexpr gid_t FremdGroup = 64201;
 
 // The company's databases as a register holds them open: settings, order file, main
 // database and the stock-taking database in its folder.
@@ -548,3 +556,247 @@ TEST_F(SharedLockTest, InAProcessSpaceOfItsOwnAnUnreadableLockFileCountsAsInUse)
 }
 
 } // namespace
+
+namespace {
+
+// Runs work in a process of its own as the account (real, effective and saved ids); once it said
+// it runs (wrote a byte to ready) its pid, and it goes on until its end of stop is closed.
+struct Account
+{
+    pid_t pid = -1;
+    int stop = -1;
+};
+
+Account startAs(uid_t uid, gid_t gid, const std::function<bool(int ready)> &work)
+{
+    int ready[2];
+    int stop[2];
+    if (::pipe(ready) != 0 || ::pipe(stop) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(120);
+        ::close(ready[0]);
+        ::close(stop[1]);
+        if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(90);
+        ::umask(022);
+        if (!work(ready[1]))
+            ::_exit(1);
+        char ignored;
+        while (::read(stop[0], &ignored, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    char said = 0;
+    const bool running = child > 0 && ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    return running ? Account{child, stop[1]} : Account{};
+}
+
+// Ends what startAs started; how it ended (waitpid's status).
+int stopAccount(Account &account)
+{
+    ::close(account.stop);
+    int status = -1;
+    ::waitpid(account.pid, &status, 0);
+    account = {};
+    return status;
+}
+
+// An older company folder as a test's environment holds it, the databases kasse1's and open to
+// others (0664), each with the bookings' table; the folder's owner and mode are the test's.
+QString olderCompanyFolder(const vyxtest::TestEnvironment &env, const QStringList &names)
+{
+    const QString folder = env.path(QStringLiteral("Laden"));
+    QDir().mkpath(folder);
+    for (const QString &name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        ado::createDatabase(path, QStringLiteral("CREATE TABLE tbBuchung (BuchungID COUNTER PRIMARY KEY, Text VARCHAR(50));"));
+        EXPECT_TRUE(vyxtest::setOwnership(path, {Kasse1, Shop, 0664}));
+    }
+    return folder;
+}
+
+} // namespace
+
+// An older company folder open to others (2775, databases 0664): an account outside the shop
+// that watches the folder and opens every log and index as it is made gets none of them, the
+// database's own start closes the database to others before SQLite makes them; the group keeps
+// its rights.
+TEST(CompanionFiles, AreClosedToOthersFromTheirFirstInstant)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    const vyxtest::TestEnvironment env;
+    const QStringList names{QStringLiteral("dbVyxKasse50.mdb"), QStringLiteral("Order.mdb")};
+    const QString folder = olderCompanyFolder(env, names);
+    const vyxtest::PassableFolders passable(folder);
+    ASSERT_TRUE(vyxtest::setOwnership(folder, {Kasse1, Shop, 02775}));
+
+    // The outsider: watches the folder, opens whatever log or index appears, and tells how many
+    // it got once told to stop.
+    int ready[2];
+    int stop[2];
+    int told[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t outsider = ::fork();
+    ASSERT_GE(outsider, 0);
+    if (outsider == 0) {
+        ::alarm(120);
+        ::close(ready[0]);
+        ::close(stop[1]);
+        ::close(told[0]);
+        if (::setgroups(1, &FremdGroup) != 0 || ::setresgid(FremdGroup, FremdGroup, FremdGroup) != 0
+            || ::setresuid(Fremd, Fremd, Fremd) != 0)
+            ::_exit(90);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) < 0)
+            ::_exit(91);
+        if (::write(ready[1], "1", 1) != 1)
+            ::_exit(92);
+        int got = 0;
+        std::vector<int> kept;
+        for (;;) {
+            struct pollfd waits[2] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0)
+                continue;
+            if (waits[0].revents & POLLIN) {
+                alignas(struct inotify_event) char buffer[4096];
+                const ssize_t length = ::read(watch, buffer, sizeof buffer);
+                for (ssize_t at = 0; at < length;) {
+                    const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+                    const QByteArray name = event->len ? QByteArray(event->name) : QByteArray();
+                    if (name.endsWith("-wal") || name.endsWith("-shm")) {
+                        const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_RDONLY | O_CLOEXEC);
+                        if (fd >= 0) {
+                            ++got;
+                            kept.push_back(fd);
+                        }
+                    }
+                    at += ssize_t(sizeof(struct inotify_event)) + event->len;
+                }
+            } else if (waits[1].revents) {
+                break;
+            }
+        }
+        const QByteArray count = QByteArray::number(got);
+        ::_exit(::write(told[1], count.constData(), size_t(count.size())) == count.size() ? 0 : 93);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    ::close(told[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+
+    const pid_t kasse1 = ::fork();
+    ASSERT_GE(kasse1, 0);
+    if (kasse1 == 0) {
+        if (::setgroups(1, &Shop) != 0 || ::setresgid(Shop, Shop, Shop) != 0 || ::setresuid(Kasse1, Kasse1, Kasse1) != 0)
+            ::_exit(90);
+        ::umask(022);
+        try {
+            std::vector<std::shared_ptr<ado::Connection>> open;
+            for (const QString &name : names) {
+                auto connection = adotest::openJet(folder + QLatin1Char('/') + name);
+                connection->Execute(QStringLiteral("INSERT INTO tbBuchung (Text) VALUES ('Kasse1')"));
+                open.push_back(connection);
+            }
+        } catch (const platform::Error &e) {
+            std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kasse1, &status, 0), kasse1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(stop[1]);
+    QByteArray count(16, '\0');
+    const ssize_t length = ::read(told[0], count.data(), size_t(count.size()));
+    ASSERT_EQ(::waitpid(outsider, &status, 0), outsider);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(length, 0);
+    count.truncate(length);
+    EXPECT_EQ(count, QByteArray("0")) << "logs and indexes the outsider opened as they were made";
+    for (const QString &name : names)
+        EXPECT_EQ(vyxtest::ownershipOf(folder + QLatin1Char('/') + name), (vyxtest::FileOwnership{Kasse1, Shop, 0660}))
+            << name.toStdString();
+}
+
+
+// In an older company folder open to others (2775, databases 0664), an account outside the shop
+// opens the main database for reading and takes a shared lock on the program's lock byte: the
+// shop's accounts open it all the same, one program at a time as ever (the second is refused,
+// named), and the file counts as free for a backup once no program of the shop has it.
+TEST(OutsidersLock, KeepsNoAccountOfTheShopOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as the shop's accounts";
+    const vyxtest::TestEnvironment env;
+    const QString folder = olderCompanyFolder(env, {QStringLiteral("dbVyxKasse50.mdb")});
+    const vyxtest::PassableFolders passable(folder);
+    const QString path = folder + QStringLiteral("/dbVyxKasse50.mdb");
+    ASSERT_TRUE(vyxtest::setOwnership(folder, {0, Shop, 02775}));
+
+    Account outsider = startAs(Fremd, FremdGroup, [&](int ready) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock range {};
+        range.l_type = F_RDLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = 0x7fff0000;
+        range.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &range) == 0 && ::write(ready, "1", 1) == 1;
+    });
+    ASSERT_GT(outsider.pid, 0);
+    const auto book = [&](uid_t uid) {
+        return startAs(uid, Shop, [&, uid](int ready) {
+            try {
+                // Kept open until the account's process is told to stop.
+                static std::shared_ptr<ado::Connection> connection;
+                connection = adotest::openJet(path);
+                connection->Execute(QStringLiteral("INSERT INTO tbBuchung (Text) VALUES (?)"), {QString::number(uid)});
+                return ::write(ready, "1", 1) == 1;
+            } catch (const platform::Error &e) {
+                const QByteArray said = "FAILED " + e.description().toUtf8();
+                return ::write(ready, said.constData(), size_t(said.size())) == said.size();
+            }
+        });
+    };
+    Account first = book(Kasse1);
+    ASSERT_GT(first.pid, 0);
+    // A second program while the first has it: refused as ever, by the lock file, which names it.
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    Account second = startAs(Kasse2, Shop, [&](int ready) {
+        ::close(said[0]);
+        QByteArray answer = "OPENED";
+        try {
+            adotest::openJet(path);
+        } catch (const platform::Error &e) {
+            answer = e.description().toUtf8();
+        }
+        return ::write(said[1], answer.constData(), size_t(answer.size())) == answer.size() && ::write(ready, "1", 1) == 1;
+    });
+    ::close(said[1]);
+    ASSERT_GT(second.pid, 0);
+    QByteArray answer(1024, '\0');
+    answer.truncate(qMax<ssize_t>(0, ::read(said[0], answer.data(), size_t(answer.size()))));
+    ::close(said[0]);
+    EXPECT_TRUE(answer.contains(QStringLiteral("ist bereits geöffnet (von ").toUtf8())) << answer.toStdString();
+    EXPECT_TRUE(answer.contains(QByteArray::number(Kasse1))) << answer.toStdString();
+    EXPECT_EQ(stopAccount(second), 0);
+    EXPECT_EQ(stopAccount(first), 0);
+
+    // The first one closed: the other account opens it and books, and a backup may pack it.
+    Account other = book(Kasse2);
+    ASSERT_GT(other.pid, 0);
+    EXPECT_EQ(stopAccount(other), 0);
+    EXPECT_FALSE(ado::isInUse(path)) << "the outsider's lock is no program's";
+    EXPECT_EQ(adotest::openJet(path)->Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung"))->Fields(0).Value().toInt(), 2);
+    EXPECT_EQ(stopAccount(outsider), 0);
+}

@@ -15,10 +15,14 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The installation's key made on a full disk. Without the key no protected password can be
 // read again: a protected value must never be handed out unless its key is whole on the
@@ -77,8 +81,10 @@ TEST(InstallationSecret, AFullDiskProtectsNothingAndKeepsTheKeyFile)
 
 // A key file of the wrong length (the 32 bytes and a line end, as after a copy by hand) is no
 // key, but it is never written over: it is set aside under a name of its own and named, so
-// that what was protected with it reads again once it is mended and put back. Only then does
-// the next protection make a new key, which leaves the one set aside alone.
+// that what was protected with it reads again once it is mended and put back. While it lies
+// set aside, no save makes a new key (which would leave the values protected with the old one,
+// the register's among them, unreadable for good): each save fails naming it. Only once every
+// one set aside is gone does the next protection make a key of its own.
 TEST(InstallationSecret, ADamagedKeyIsSetAsideAndNamedNeverOverwritten)
 {
     const vyxtest::TestEnvironment env;
@@ -89,6 +95,23 @@ TEST(InstallationSecret, ADamagedKeyIsSetAsideAndNamedNeverOverwritten)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     };
+    const auto protectionFailure = [](const QString &plain) {
+        try {
+            const QString value = InstallationSecret::Protect(plain);
+            return QStringLiteral("protected as ") + value;
+        } catch (const platform::Error &e) {
+            return e.description();
+        }
+    };
+    const auto stillSetAside = [&](const QString &named) {
+        return QStringLiteral("Die Schlüsseldatei '%1' fehlt; die beschädigte wurde als '%2' beiseitegelegt. Mit ihr "
+                              "geschützte Werte lassen sich nur mit ihr wieder lesen, daher wird kein neuer Schlüssel "
+                              "angelegt: stellen Sie die Datei aus Ihrer Datensicherung wieder her, oder legen Sie sie "
+                              "berichtigt (ohne Zeilenende) wieder an ihren Platz. Erst wenn die mit ihr geschützten Werte "
+                              "aufgegeben sind und die Datei '%2' entfernt ist, wird beim nächsten Speichern ein neuer "
+                              "Schlüssel angelegt.")
+            .arg(key, named);
+    };
     const QByteArray good = bytesOf(key);
     ASSERT_EQ(good.size(), 32);
     {
@@ -98,17 +121,22 @@ TEST(InstallationSecret, ADamagedKeyIsSetAsideAndNamedNeverOverwritten)
     }
     EXPECT_EQ(InstallationSecret::KeyFailure(), QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt.").arg(key));
     EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QString()) << "no key, nothing revealed";
-    try {
-        InstallationSecret::Protect(QStringLiteral("neu"));
-        ADD_FAILURE() << "protected over a damaged key";
-    } catch (const platform::Error &e) {
-        EXPECT_TRUE(e.description().startsWith(
-            QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt (33 statt 32 Bytes) und wurde als '%2' beiseitegelegt.")
-                .arg(key, aside)))
-            << e.description().toStdString();
-    }
+    const QString setAside = protectionFailure(QStringLiteral("neu"));
+    EXPECT_TRUE(setAside.startsWith(
+        QStringLiteral("Die Schlüsseldatei '%1' ist beschädigt (33 statt 32 Bytes) und wurde als '%2' beiseitegelegt.")
+            .arg(key, aside)))
+        << setAside.toStdString();
+    EXPECT_TRUE(setAside.endsWith(QStringLiteral("Solange sie beiseiteliegt, wird kein neuer Schlüssel angelegt.")))
+        << setAside.toStdString();
     EXPECT_EQ(bytesOf(aside), good + "\n");
     EXPECT_EQ(bytesOf(key), "<missing>");
+
+    // Saved once more, and again: no new key, the one set aside named each time.
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_EQ(protectionFailure(QStringLiteral("neu")), stillSetAside(aside));
+        EXPECT_EQ(bytesOf(key), "<missing>");
+    }
+    EXPECT_EQ(InstallationSecret::KeyFailure(), stillSetAside(aside));
 
     // Mended and put back, the key reads what it protected.
     {
@@ -118,9 +146,10 @@ TEST(InstallationSecret, ADamagedKeyIsSetAsideAndNamedNeverOverwritten)
     }
     ASSERT_TRUE(QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(InstallationSecret::Reveal(protectedValue), QStringLiteral("RKSV-Schlüssel"));
+    EXPECT_EQ(InstallationSecret::Reveal(InstallationSecret::Protect(QStringLiteral("neu"))), QStringLiteral("neu"));
+    EXPECT_EQ(bytesOf(key), good);
 
-    // Damaged again and set aside a second time: the first one set aside stays as it was, and
-    // the next protection makes a key of its own.
+    // Damaged again and set aside a second time: the first one set aside stays as it was.
     {
         QFile file(key);
         ASSERT_TRUE(file.open(QIODevice::Append));
@@ -129,10 +158,77 @@ TEST(InstallationSecret, ADamagedKeyIsSetAsideAndNamedNeverOverwritten)
     EXPECT_THROW(InstallationSecret::Protect(QStringLiteral("neu")), platform::Error);
     EXPECT_EQ(bytesOf(aside + QStringLiteral("2")), good + "\r\n");
     EXPECT_EQ(bytesOf(aside), good + "\n");
+    ASSERT_TRUE(QFile::remove(aside));
+    EXPECT_EQ(protectionFailure(QStringLiteral("neu")), stillSetAside(aside + QStringLiteral("2")));
+
+    // Given up and removed, the next protection makes a key of its own.
+    ASSERT_TRUE(QFile::remove(aside + QStringLiteral("2")));
     const QString fresh = InstallationSecret::Protect(QStringLiteral("neu"));
     EXPECT_EQ(InstallationSecret::Reveal(fresh), QStringLiteral("neu"));
+    EXPECT_EQ(bytesOf(key).size(), 32);
     EXPECT_NE(bytesOf(key), good);
-    EXPECT_EQ(bytesOf(aside), good + "\n");
+}
+
+// Programs that make the key at the same moment (the first start of several stations): one key
+// is put in place, never replaced by another, and every program protects with that one. Twelve
+// programs released at once, three rounds, each with no key to begin with: afterwards every
+// value each of them protected reads with the key on the disk.
+TEST(InstallationSecret, KeysMadeAtTheSameMomentGiveOneKeyThatEveryoneUses)
+{
+    const vyxtest::TestEnvironment env;
+    const QString key = InstallationSettings::DataRoot() + QLatin1String(InstallationSecret::Constants::KeyFileName);
+    ASSERT_TRUE(QDir().mkpath(InstallationSettings::DataRoot()));
+    constexpr int Programs = 12;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(key);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<std::pair<pid_t, int>> programs;
+        for (int number = 0; number < Programs; ++number) {
+            int answer[2];
+            ASSERT_EQ(::pipe(answer), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::alarm(60);
+                ::close(start[1]);
+                ::close(answer[0]);
+                char ignored;
+                while (::read(start[0], &ignored, 1) < 0 && errno == EINTR) {
+                }
+                QByteArray value;
+                try {
+                    value = InstallationSecret::Protect(QStringLiteral("Wert %1").arg(number)).toLatin1();
+                } catch (const platform::Error &e) {
+                    value = "FAILED " + e.description().toUtf8();
+                }
+                const bool sent = ::write(answer[1], value.constData(), size_t(value.size())) == value.size();
+                ::_exit(sent ? 0 : 1);
+            }
+            ::close(answer[1]);
+            programs.emplace_back(child, answer[0]);
+        }
+        ::close(start[0]);
+        ::close(start[1]); // every program goes at once
+        for (int number = 0; number < Programs; ++number) {
+            const auto [child, answer] = programs[size_t(number)];
+            QByteArray value;
+            char buffer[512];
+            ssize_t got;
+            while ((got = ::read(answer, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+                value.append(buffer, got > 0 ? got : 0);
+            ::close(answer);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(InstallationSecret::Reveal(QString::fromUtf8(value)), QStringLiteral("Wert %1").arg(number))
+                << value.toStdString();
+        }
+        EXPECT_EQ(QDir(InstallationSettings::DataRoot()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QString::fromLatin1(InstallationSecret::Constants::KeyFileName)})
+            << "no temporary file left";
+    }
 }
 
 // What stands under the key's name but is no plain file (a FIFO, a link, a folder) is refused
