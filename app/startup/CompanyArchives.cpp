@@ -1,6 +1,8 @@
 #include "CompanyArchives.h"
 
 #include "CompanyDatabases.h"
+#include "ProfileAccess.h"
+#include "RestoreChecks.h"
 #include <InstallationSettings.h>
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
@@ -826,6 +828,12 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
                                       "wiederhergestellt werden.")
                            .arg(QDir::toNativeSeparators(company), QDir::toNativeSeparators(database)));
     const bool companyExisted = QFileInfo(company).isDir();
+    // Books whose register signed in another company folder go on there, never in a second chain.
+    if (what == Restore::Connection) {
+        if (const QString refusal = RestoreChecks::SecondChainRefusal(company, database, mdlDezuzorurodu50::ComputerName());
+            !refusal.isEmpty())
+            return failure(platform::zip::ZipErrorWrite, refusal);
+    }
     // The register's keys as they are before anything of the archive comes in: a settings
     // restore keeps them, as it keeps the register's units and DEP.
     const QList<platform::ini::ProfileEntry> registerKeys =

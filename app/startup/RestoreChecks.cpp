@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include <unistd.h>
 
@@ -851,6 +852,63 @@ QStringList ContinuedRegisters(const QString &archivePath)
         qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << e.description();
     }
     return registers;
+}
+
+namespace {
+
+// The number of records of the register in its DEP file in folder; 0 where there is none or it
+// cannot be read.
+qint64 recordsOfRegister(const QString &folder, const QString &kassenId)
+{
+    const QString file = QDir(folder).filePath(DEPAblage::FileName(kassenId));
+    if (!QFileInfo(file).isFile())
+        return 0;
+    try {
+        const auto dep = reader(file);
+        const auto rows = dep->Execute(QStringLiteral("SELECT COUNT(*) FROM tbDEP WHERE RSVK_KassenID = ?"), {kassenId});
+        const qint64 count = rows->Eof() ? 0 : rows->Fields(0).Value().toLongLong();
+        rows->Close();
+        dep->Close();
+        return count;
+    } catch (const platform::Error &e) {
+        qCWarning(lcRestoreChecks) << "DEP" << file << "not read:" << e.description();
+        return 0;
+    }
+}
+
+QString canonicalFolder(const QString &folder)
+{
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    return QDir::cleanPath(path.isEmpty() ? QFileInfo(folder).absoluteFilePath() : path);
+}
+
+} // namespace
+
+QString SecondChainRefusal(const QString &companyFolder, const QString &databaseFolder, const QString &kassenId)
+{
+    if (kassenId.isEmpty() || databaseFolder.isEmpty() || recordsOfRegister(companyFolder, kassenId) > 0)
+        return QString();
+    const QString own = canonicalFolder(companyFolder);
+    const QString books = canonicalFolder(databaseFolder);
+    const QDir root(QFileInfo(own).absolutePath());
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString other = canonicalFolder(root.filePath(name));
+        if (other == own)
+            continue;
+        const QString named = platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"),
+                                                               QDir(other).filePath(QStringLiteral("Config.ini")))
+                                  .trimmed();
+        if (named.isEmpty() || canonicalFolder(named) != books)
+            continue;
+        if (const qint64 count = recordsOfRegister(other, kassenId); count > 0)
+            return QStringLiteral("Die Daten im Ordner '%1' sind die der Firma im Ordner '%2': deren RKSV Kasse '%3' "
+                                  "hat mit ihnen %4 signiert, ihr Datenerfassungsprotokoll und ihre Signatureinheit "
+                                  "liegen dort. Eine weitere Firma mit diesen Daten begänne für dieselbe Kasse eine "
+                                  "zweite Signaturkette. Bitte arbeiten Sie mit der Firma im Ordner '%2' weiter.")
+                .arg(QDir::toNativeSeparators(books), QDir::toNativeSeparators(other), kassenId,
+                     plural(int(std::min<qint64>(count, std::numeric_limits<int>::max())), "Beleg", "Belege"));
+    }
+    return QString();
 }
 
 QStringList RemoveUnpackLeftovers()

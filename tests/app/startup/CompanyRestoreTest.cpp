@@ -17,6 +17,7 @@
 #include "startup/frmBackup.h"
 #include "startup/frmFirmenAssistent.h"
 #include "startup/frmRestore.h"
+#include "startup/frmSelectFirma.h"
 #include "common/BelegNummern.h"
 #include "shell/frmLogin.h"
 #include "register/frmKasse.h"
@@ -2707,4 +2708,77 @@ TEST_F(DepRestoreTest, OneRestoreAtATime)
     openRegister();
     EXPECT_EQ(bookings(), booked);
     closeRegister();
+}
+
+// The Austrian company AT1 signs two sales; a second company folder is to take up its books. The
+// selection's "Mit Firma verbinden" and the wizard's connection are refused naming AT1's folder,
+// and nothing is made. A folder that names the books all the same (written by hand) opens with its
+// register closed, saying why: no unit of its own, no start receipt. AT1 signs on along its one
+// chain, its next receipt verified.
+TEST_F(DepRestoreTest, BooksWhoseRegisterSignedInAnotherFolderBeginNoSecondChain)
+{
+    makeRegister(QStringLiteral("AT1"));
+    sellNext("4.20");
+    sellNext("6.07");
+    const QStringList signedRecords = chain();
+    closeRegister();
+    const QString at1 = gFirmenPath;
+    const QString books = gDatabasePath;
+    const QString refusal =
+        QStringLiteral("Die Daten im Ordner '%1' sind die der Firma im Ordner '%2': deren RKSV Kasse '%3' hat mit ihnen "
+                       "3 Belege signiert")
+            .arg(QFileInfo(books).canonicalFilePath(), QFileInfo(at1).canonicalFilePath(), kassenId());
+
+    {
+        frmSelectFirma selection;
+        vyxtest::control<platform::ui::CaptionEdit>(&selection, "sevName")->setText(QStringLiteral("AT2"));
+        auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&selection, "sevDBPath");
+        folder->setLocked(false);
+        folder->setText(books);
+        folder->setLocked(true);
+        dialogs.expectMessage(SystemTitle, refusal, vbOK);
+        selection.cmdConnect_Click();
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "AT2"));
+    {
+        frmFirmenAssistent wizard;
+        qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 1))->click();
+        vyxtest::click(&wizard, "cmdNext");
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevFirmenName")->setText(QStringLiteral("AT3"));
+        auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevDBFolder");
+        folder->setLocked(false);
+        folder->setText(books);
+        folder->setLocked(true);
+        dialogs.expectMessage(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!"), vbOK);
+        vyxtest::click(&wizard, "cmdFinish");
+        EXPECT_EQ(dialogs.pending(), 0u);
+        ASSERT_FALSE(dialogs.requests().empty());
+        EXPECT_TRUE(dialogs.requests().back().text.contains(refusal)) << dialogs.requests().back().text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "AT3"));
+
+    // A folder that names AT1's books without their register's DEP and unit.
+    const QString at2 = gBasePath + "AT2/";
+    QDir().mkpath(at2);
+    for (const char *file : {"Config.ini", "OposConfig.ini", "Order.mdb", "Settings.mdb"})
+        ASSERT_TRUE(QFile::copy(at1 + file, at2 + file)) << file;
+    gFirmenPath = at2;
+    dialogs.expectMessage(RksvTitle, refusal, vbOK);
+    openCompanyDatabases();
+    openCompanyRow();
+    gFormularPath = gDatabasePath + "Formulare/";
+    rksv::InstallRksvModule();
+    mdlDezuzorurodu50::SetupFiscalMode(QString());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gKasseActive);
+    closeRegister();
+    EXPECT_FALSE(QFileInfo::exists(unitFile())) << "no second unit";
+    EXPECT_FALSE(QFileInfo::exists(depFile())) << "no second start receipt";
+
+    gFirmenPath = at1;
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
 }
