@@ -342,6 +342,28 @@ QHash<QString, QString> DEPAblage::Certificates(ado::Connection &dep)
     return certificates;
 }
 
+std::optional<std::array<qint64, DEPSatz::SlotCount>> DEPAblage::SignedAmounts(const QString &depCode)
+{
+    const QStringList fields = platform::signature::RksvCrypto::JwsPayload(depCode).split(QLatin1Char('_'));
+    if (fields.size() != 13 || !fields.at(0).isEmpty())
+        return std::nullopt;
+    // "12,50", "-0,35": the data string's amounts, fields 5 to 9.
+    static const QRegularExpression form(QStringLiteral("^-?[0-9]+,[0-9]{2}$"));
+    std::array<qint64, DEPSatz::SlotCount> amounts{};
+    int field = 5;
+    for (const DEPSatz::Slot slot :
+         {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null, DEPSatz::Besonders}) {
+        const QString text = fields.at(field++);
+        if (!form.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        amounts[slot] = QString(text).remove(QLatin1Char(',')).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return amounts;
+}
+
 QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,
                              const QHash<QString, QString> &certificates)
 {
@@ -350,27 +372,14 @@ QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QSt
         return QStringLiteral("nicht der nächste Beleg der Kasse");
     const QString payload = RksvCrypto::JwsPayload(next.DEPCode);
     const QStringList fields = payload.split(QLatin1Char('_'));
+    const std::optional<std::array<qint64, DEPSatz::SlotCount>> amounts = SignedAmounts(next.DEPCode);
     if (fields.size() != 13 || !fields.at(0).isEmpty())
         return QStringLiteral("kein signierter Datensatz");
-    const auto cents = [](const QString &text) -> std::optional<qint64> {
-        // "12,50", "-0,35": the data string's amounts.
-        static const QRegularExpression form(QStringLiteral("^-?[0-9]+,[0-9]{2}$"));
-        if (!form.match(text).hasMatch())
-            return std::nullopt;
-        QString digits = text;
-        digits.remove(QLatin1Char(','));
-        bool ok = false;
-        const qint64 value = digits.toLongLong(&ok);
-        return ok ? std::optional<qint64>(value) : std::nullopt;
-    };
+    if (amounts != next.Betrag)
+        return QStringLiteral("andere Beträge als signiert");
     qint64 sum = 0;
-    int field = 5;
-    for (const DEPSatz::Slot slot :
-         {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null, DEPSatz::Besonders}) {
-        if (cents(fields.at(field++)) != next.Betrag[slot])
-            return QStringLiteral("andere Beträge als signiert");
-        sum += next.Betrag[slot];
-    }
+    for (const qint64 betrag : next.Betrag)
+        sum += betrag;
     const QString moment = next.Datum.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
                            + next.Zeit.toString(QStringLiteral("HH:mm:ss"));
     if (fields.at(2) != kassenId || fields.at(3) != QString::number(next.RsvkBelegNr) || fields.at(4) != moment)

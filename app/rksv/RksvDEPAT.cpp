@@ -437,9 +437,48 @@ void RksvDEPAT::OpenDEP()
         return;
     try {
         m_startBelegExist = m_ablage->HasRecord(mainConnection());
+        if (m_startBelegExist)
+            m_depFailure = turnoverDisagreement(mainConnection());
     } catch (const std::exception &error) {
         m_depFailure = QString::fromLocal8Bit(error.what());
     }
+}
+
+QString RksvDEPAT::turnoverDisagreement(ado::Connection &main) const
+{
+    if (!RksvCrypto::IsAesKey(m_aesKey))
+        return {};
+    const auto counterOf = [this](const DEPSatz &satz) -> std::optional<qint64> {
+        const QStringList fields = RksvCrypto::JwsPayload(satz.DEPCode).split(QLatin1Char('_'));
+        if (fields.size() != 13 || fields.at(10) == RksvCrypto::CancellationField())
+            return std::nullopt;
+        return RksvCrypto::DecryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr), fields.at(10));
+    };
+    const DEPSatz last = m_ablage->Last(main);
+    std::optional<qint64> counter = counterOf(last);
+    if (!counter) {
+        // A cancellation carries its marker in place of the counter: the last counter signed,
+        // with the amounts signed after it.
+        const QList<DEPSatz> all = m_ablage->All(main);
+        qint64 later = 0;
+        for (auto it = all.crbegin(); it != all.crend() && !counter; ++it) {
+            if (const std::optional<qint64> signedCounter = counterOf(*it)) {
+                counter = *signedCounter + later;
+            } else if (const auto amounts = DEPAblage::SignedAmounts(it->DEPCode)) {
+                for (const qint64 betrag : *amounts)
+                    later += betrag;
+            } else {
+                break;
+            }
+        }
+    }
+    if (!counter || *counter == last.Umsatz)
+        return {};
+    return QStringLiteral("Der Umsatzzähler nach dem Beleg %1 der Kasse %2 steht im Datenerfassungsprotokoll mit %3 €, "
+                          "die signierten Belege tragen %4 €: das Datenerfassungsprotokoll wurde verändert.")
+        .arg(last.RsvkBelegNr)
+        .arg(m_kassenId, GermanFormat::formatCurrency(Currency::fromRaw(last.Umsatz * 100)),
+             GermanFormat::formatCurrency(Currency::fromRaw(*counter * 100)));
 }
 
 bool RksvDEPAT::DEPIsOpen() const

@@ -165,6 +165,10 @@ private:
     // moved. The empty text, or why not.
     QString readyForDirectWrite(ado::Connection &main);
     void tellUnitFailure(const QString &reason);
+    // Why the turnover counter the DEP keeps after the register's last record is not the one its
+    // signed records carry (the last encrypted counter, with the amounts signed after it); empty
+    // where it is, or where no key is held to read it.
+    QString turnoverDisagreement(ado::Connection &main) const;
     ado::Connection &mainConnection() const;
 
     bool runStep(const RksvStep &step);

@@ -95,19 +95,41 @@ std::shared_ptr<UnpackFolder> privateFolder()
     return std::make_shared<UnpackFolder>();
 }
 
-// The signed records of a DEP file: (register, RKSV number) → signature.
-using Records = QHash<QPair<QString, qint64>, QString>;
+// The signed records of a DEP file: (register, RKSV number) → every column the register keeps
+// of it (by name, upper case), its signature among them.
+using Record = QHash<QString, QString>;
+using Records = QHash<QPair<QString, qint64>, Record>;
 
 Records recordsOf(const QString &dep)
 {
     Records records;
     const auto connection = reader(dep);
-    for (auto rows = connection->Execute(QStringLiteral("SELECT RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode FROM tbDEP"));
-         !rows->Eof(); rows->MoveNext())
-        records.insert({rows->Fields(0).Value().toString(), rows->Fields(1).Value().toLongLong()},
-                       rows->Fields(2).Value().toString());
+    for (auto rows = connection->Execute(QStringLiteral("SELECT * FROM tbDEP")); !rows->Eof(); rows->MoveNext()) {
+        Record record;
+        for (int i = 0; i < rows->Fields().Count(); ++i) {
+            const QString column = rows->Fields(i).Name().toUpper();
+            // The row's place in the file is no part of what was signed.
+            if (column == QLatin1String("ID"))
+                continue;
+            const ado::Variant value = rows->Fields(i).Value();
+            record.insert(column, value.isNull() ? QStringLiteral("<leer>") : value.toString());
+        }
+        records.insert({record.value(QStringLiteral("RSVK_KASSENID")), record.value(QStringLiteral("RSVK_BELEGNR")).toLongLong()},
+                       record);
+    }
     connection->Close();
     return records;
+}
+
+// Two copies of a record are one where every column both files keep holds the same (a file of an
+// older layout lacks the columns added since).
+bool sameRecord(const Record &a, const Record &b)
+{
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (const auto other = b.constFind(it.key()); other != b.cend() && other.value() != it.value())
+            return false;
+    }
+    return true;
 }
 
 QString plural(int count, const char *one, const char *many)
@@ -775,7 +797,7 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
             const auto found = current.constFind(it.key());
             if (found == current.cend())
                 archiveHasMore = true;
-            else if (found.value() != it.value())
+            else if (!sameRecord(found.value(), it.value()))
                 archiveHasMore = currentHasMore = true;
         }
         for (auto it = current.cbegin(); it != current.cend(); ++it)

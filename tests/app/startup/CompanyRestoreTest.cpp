@@ -2782,3 +2782,67 @@ TEST_F(DepRestoreTest, BooksWhoseRegisterSignedInAnotherFolderBeginNoSecondChain
     closeRegister();
     expectSigningOn(signedRecords.size(), "1.00");
 }
+
+// A copy of the register's own settings archive whose DEP has the last sale's turnover counter
+// raised by 1.000,00 and the cancellation's booking set to 0, every signature unchanged: the
+// restore is refused and the DEP stays. The same change made to the DEP in place: the register
+// stays closed naming the counter, nothing is signed; with the DEP as signed, the next sale's
+// counter verifies and the cancelled receipt is not cancelled again.
+TEST_F(DepRestoreTest, ASettingsArchivesDepIsJudgedByEveryColumn)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "3.00", "6.07"})
+        sellNext(amount);
+    const qint32 cancelled = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+    cancel(cancelled, QDate::currentDate());
+    sellNext("8.49");
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(signedRecords.size(), 7);
+    closeRegister();
+    backup(false, true);
+    const QString tampering = QStringLiteral("UPDATE tbDEP SET RSVK_Umsatz = RSVK_Umsatz + 1000 WHERE RSVK_BelegNr = 7;"
+                                             "UPDATE tbDEP SET BuchungID = 0 WHERE RSVK_BelegNr = 6;");
+    const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_spalten.zip"),
+                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                                     [&](const QString &folder) {
+                                         sqliteShell(folder + "/dbDEP_" + kassenId() + ".mdb", tampering, false);
+                                     });
+    gRestoreOK = false;
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Das Datenerfassungsprotokoll 'dbDEP_%1.mdb' der Sicherung und das der Kasse "
+                                         "enthalten verschiedene signierte Belege.")
+                              .arg(kassenId()),
+                          vbOK);
+    restore(1, archive);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    EXPECT_EQ(unit()->Records().at(5).BuchungID, cancelled);
+    closeRegister();
+
+    const QByteArray asSigned = bytesOf(depFile());
+    sqliteShell(depFile(), QStringLiteral("UPDATE tbDEP SET RSVK_Umsatz = RSVK_Umsatz + 1000 WHERE RSVK_BelegNr = 7;"), false);
+    dialogs.expectMessage(RksvTitle,
+                          QStringLiteral("Der Umsatzzähler nach dem Beleg 7 der Kasse %1 steht im Datenerfassungsprotokoll "
+                                         "mit 1.028,19 €, die signierten Belege tragen 28,19 €")
+                              .arg(kassenId()),
+                          vbOK);
+    openRegister();
+    EXPECT_FALSE(gKasseActive);
+    closeRegister();
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP;"), false), QStringList{"7"});
+
+    {
+        QFile file(depFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(asSigned);
+    }
+    openRegister();
+    {
+        ado::TransactionGuard guard(*gConnection);
+        EXPECT_TRUE(unit()->CreateBelegFromBuchung(cancelled, true, QString(), QString()).contains("bereits storniert"));
+    }
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
+}
