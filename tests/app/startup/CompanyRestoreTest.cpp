@@ -2846,3 +2846,115 @@ TEST_F(DepRestoreTest, ASettingsArchivesDepIsJudgedByEveryColumn)
     closeRegister();
     expectSigningOn(signedRecords.size(), "1.00");
 }
+
+// A data archive whose books carry a trigger that sets every new line's gross amount to 0,01 (or
+// one on the bookings' heads, or a view the program does not make): the restore is refused naming
+// it, the books stay as they were and the next sale is signed with its own amount. A search
+// structure's trigger of another form comes in without it, for the start to build again.
+TEST_F(DepRestoreTest, ABooksObjectTheProgramDoesNotMakeRefusesTheRestore)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *named; // empty: restored
+    } cases[] = {
+        {"Backup_WIEN_zeilen.zip",
+         "CREATE TRIGGER zz AFTER INSERT ON tbBuchungDetail BEGIN UPDATE tbBuchungDetail SET GesamtPreisBrutto = 0.01 "
+         "WHERE rowid = new.rowid; END;",
+         "den Trigger 'zz' auf tbBuchungDetail"},
+        {"Backup_WIEN_kopf.zip",
+         "CREATE TRIGGER zk AFTER INSERT ON tbBuchung BEGIN UPDATE tbBuchung SET Brutto = 0.01 WHERE rowid = new.rowid; END;",
+         "den Trigger 'zk' auf tbBuchung"},
+        {"Backup_WIEN_abfrage.zip", "CREATE VIEW zv AS SELECT 1 AS Wert;", "die Abfrage 'zv'"},
+        {"Backup_WIEN_suche.zip",
+         "DROP TRIGGER IF EXISTS vyx_KundenSuche_Insert; CREATE TRIGGER vyx_KundenSuche_Insert AFTER INSERT ON tbKunden "
+         "BEGIN SELECT 1; END;",
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        repacked(archive, QString::fromLatin1(c.name), RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                 [&](const QString &folder) {
+                     sqliteShell(folder + "/dbVyxKasse50.mdb", QString::fromLatin1(c.sql), false);
+                 });
+        const bool refused = *c.named != '\0';
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              refused ? QStringLiteral("Die Datenbank 'dbVyxKasse50.mdb' des Archivs enthält %1, %2 das "
+                                                       "Programm nicht anlegt.")
+                                            .arg(QString::fromUtf8(c.named),
+                                                 QString::fromUtf8(c.named).startsWith("die") ? "die" : "den")
+                                      : QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gRestoreOK, !refused);
+        EXPECT_EQ(sqliteShell(gDatabasePath + "dbVyxKasse50.mdb",
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('zz', 'zk', 'zv') OR sql "
+                                             "LIKE '%SELECT 1; END%';"),
+                              false),
+                  QStringList());
+        EXPECT_EQ(sqliteShell(gDatabasePath + "dbVyxKasse50.mdb",
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'vyx_KundenSuche_Delete';"), false),
+                  QStringList{"vyx_KundenSuche_Delete"})
+            << "the program's own objects stay";
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+    }
+    openRegister();
+    sellNext("20.46");
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE BuchungID = (SELECT "
+                                      "MAX(BuchungID) FROM tbBuchung)")),
+              20.46);
+    EXPECT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], 2046);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// A settings archive that carries the books where the company folder holds them (at its top, or
+// in its database folder inside it), their receipt's head changed from 21,46 to 3,46: the settings
+// come back, the books stay as signed in every layout, and the register signs on.
+TEST_F(DepRestoreTest, ASettingsArchiveBringsInNothingOfTheBooks)
+{
+    for (const char *layout : {"equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        const qint32 id = firstValue(*gConnection, "SELECT COALESCE(MAX(BuchungID), 0) FROM tbBuchung").toInt() + 1;
+        sellNext("21.46");
+        const QStringList signedRecords = chain();
+        closeRegister();
+        backup(false, true);
+        const QString books = gDatabasePath.mid(gFirmenPath.size()) + "dbVyxKasse50.mdb";
+        const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_%1_buecher.zip").arg(name),
+                                         RestoreChecks::OwnerComment(name, kassenId()), [&](const QString &folder) {
+                                             QDir().mkpath(QFileInfo(folder + u'/' + books).absolutePath());
+                                             QFile::remove(folder + u'/' + books);
+                                             ASSERT_TRUE(QFile::copy(gDatabasePath + "dbVyxKasse50.mdb", folder + u'/' + books));
+                                             sqliteShell(folder + u'/' + books,
+                                                         QStringLiteral("UPDATE tbBuchung SET Brutto = 3.46 WHERE "
+                                                                        "BuchungID = %1;").arg(id),
+                                                         false);
+                                         });
+        ASSERT_TRUE(entriesOf(gBackupPath + archive).contains(books));
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        restore(1, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        openRegister();
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=%1").arg(id)), 21.46);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+        expectSigningOn(signedRecords.size(), "1.00");
+    }
+}
