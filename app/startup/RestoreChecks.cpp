@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -847,13 +848,16 @@ QStringList ContinuedRegisters(const QString &archivePath)
     QStringList registers;
     try {
         const auto folder = privateFolder();
+        const QString unitMask = QLatin1String(CompanyArchives::Constants::SecretMasks);
         if (const platform::zip::ZipStatus status =
-                platform::zip::Extract(archivePath, folder->path(), DepMask, CompanyArchives::ArchiveOptions({}));
-            !status) {
+                platform::zip::Extract(archivePath, folder->path(), DepMask + u';' + unitMask + QStringLiteral(";Config.ini"),
+                                       CompanyArchives::ArchiveOptions({}));
+            !status && status.code != platform::zip::ZipErrorNoFiles) {
             qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << status.message;
             return registers;
         }
         // The company folder's files lie in a hidden folder of the archive.
+        QSet<QString> signing;
         QDirIterator it(folder->path(), {DepMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
@@ -863,11 +867,42 @@ QStringList ContinuedRegisters(const QString &archivePath)
             dep->Close();
             if (records.isEmpty())
                 continue;
+            signing.insert(kassenId);
             const QString named = QStringLiteral("'%1' (letzter signierter Beleg Nr. %2 vom %3)")
                                       .arg(kassenId)
                                       .arg(records.last().RsvkBelegNr)
                                       .arg(GermanFormat::formatDate(records.last().Datum));
             if (!registers.contains(named))
+                registers << named;
+        }
+        // A register's unit or its key without its DEP: the company made from the archive would
+        // sign under that register's certificate again, from receipt 1.
+        QStringList withoutDep;
+        QDirIterator units(folder->path(), {unitMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (units.hasNext()) {
+            const QString name = QFileInfo(units.next()).completeBaseName();
+            withoutDep << name.mid(name.indexOf(u'_') + 1);
+        }
+        QDirIterator configs(folder->path(), {QStringLiteral("Config.ini")}, QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (configs.hasNext()) {
+            QFile config(configs.next());
+            if (!config.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            static const QRegularExpression section(QStringLiteral("^\\s*\\[([^\\]]*)\\]"));
+            static const QRegularExpression key(QStringLiteral("^\\s*Signatur_([^=\\s]+)\\s*=\\s*\\S"),
+                                                QRegularExpression::CaseInsensitiveOption);
+            bool rksv = false;
+            for (const QString &line : QString::fromUtf8(config.readAll()).split(u'\n')) {
+                if (const QRegularExpressionMatch head = section.match(line); head.hasMatch())
+                    rksv = head.captured(1).trimmed().compare(QLatin1String("RKSV"), Qt::CaseInsensitive) == 0;
+                else if (const QRegularExpressionMatch unit = key.match(line); rksv && unit.hasMatch())
+                    withoutDep << unit.captured(1);
+            }
+        }
+        for (const QString &kassenId : std::as_const(withoutDep)) {
+            const QString named = QStringLiteral("'%1' (Signatureinheit ohne Datenerfassungsprotokoll)").arg(kassenId);
+            if (!signing.contains(kassenId) && !registers.contains(named))
                 registers << named;
         }
     } catch (const platform::Error &e) {

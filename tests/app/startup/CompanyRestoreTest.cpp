@@ -1200,6 +1200,25 @@ protected:
         EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords + 1)});
         closeRegister();
     }
+    // A second data root on the same PC (a second disk), the installation key taken along, no
+    // company chosen; the first one's setting comes back when the guard given ends.
+    [[nodiscard]] QScopeGuard<std::function<void()>> secondDataRoot()
+    {
+        const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
+        const QString firstRoot = gBasePath;
+        qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
+        gBasePath = InstallationSettings::DataRoot();
+        QDir().mkpath(gBasePath + "Firmen");
+        EXPECT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
+        gFirmenPath.clear();
+        gDatabasePath.clear();
+        return qScopeGuard(std::function<void()>([commonAppData] {
+            if (commonAppData.isEmpty())
+                qunsetenv(platform::win::EnvironmentNames::CommonAppData);
+            else
+                qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
+        }));
+    }
     // The chain as the independent verifier finds it.
     QStringList verified() const
     {
@@ -2574,20 +2593,8 @@ TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
     ASSERT_FALSE(archiveOf(QStringLiteral("Backup_*.zip")).isEmpty());
     const QString backupFolder = gBackupPath;
 
-    const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
-    qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
-    const auto back = qScopeGuard([&] {
-        if (commonAppData.isEmpty())
-            qunsetenv(platform::win::EnvironmentNames::CommonAppData);
-        else
-            qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
-    });
-    gBasePath = InstallationSettings::DataRoot();
+    const auto back = secondDataRoot();
     ASSERT_NE(gBasePath, firstRoot);
-    QDir().mkpath(gBasePath + "Firmen");
-    ASSERT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
-    gFirmenPath.clear();
-    gDatabasePath.clear();
     const QString question = QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (letzter signierter Beleg Nr. "
                                             "%2 vom %3). Die Firma, die aus ihr entsteht, setzt diese Kasse fort")
                                  .arg(kassenId())
@@ -2956,5 +2963,57 @@ TEST_F(DepRestoreTest, ASettingsArchiveBringsInNothingOfTheBooks)
         EXPECT_EQ(chain(), signedRecords);
         closeRegister();
         expectSigningOn(signedRecords.size(), "1.00");
+    }
+}
+
+// The register's data backup without its DEP (the unit and its key in it), and without the unit
+// as well (its key in Config.ini), each made again through the wizard in a second data root with
+// the installation key: the wizard names the register it would continue, and declined (the
+// default) makes nothing.
+TEST_F(DepRestoreTest, AnArchiveWithTheRegistersUnitOrKeyButNoDepContinuesTheRegister)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    closeRegister();
+    backup(true, false);
+    const QString original = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString firstRoot = gBasePath;
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const struct
+    {
+        const char *name;
+        QStringList leftOut;
+    } cases[] = {
+        {"Backup_WIEN_ohne_dep.zip", {".Firmenordner/dbDEP_" + kassenId() + ".mdb"}},
+        {"Backup_WIEN_nur_schluessel.zip",
+         {".Firmenordner/dbDEP_" + kassenId() + ".mdb", ".Firmenordner/Signatur_" + kassenId() + ".p12"}},
+    };
+    QStringList sticks;
+    for (const auto &c : cases) {
+        const QString archive = repacked(original, QString::fromLatin1(c.name), comment,
+                                         [&](const QString &folder) {
+                                             for (const QString &file : c.leftOut)
+                                                 ASSERT_TRUE(QFile::remove(folder + u'/' + file)) << file.toStdString();
+                                         });
+        const QString stick = env.path(QStringLiteral("Stick_%1").arg(sticks.size()));
+        QDir().mkpath(stick);
+        ASSERT_TRUE(QFile::copy(gBackupPath + archive, stick + u'/' + archive));
+        sticks << stick;
+    }
+
+    const auto back = secondDataRoot();
+    ASSERT_NE(gBasePath, firstRoot);
+    for (const QString &stick : std::as_const(sticks)) {
+        SCOPED_TRACE(stick.toStdString());
+        dialogs.expectMessage(SystemTitle,
+                              QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (Signatureinheit ohne "
+                                             "Datenerfassungsprotokoll). Die Firma, die aus ihr entsteht, setzt diese Kasse "
+                                             "fort")
+                                  .arg(kassenId()),
+                              vbNo);
+        restoreThroughTheWizard(stick, QStringLiteral("WIEN"));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(gBasePath + "WIEN")) << "nothing is made";
+        EXPECT_FALSE(QFileInfo::exists(gBasePath + "Firmen/WIEN"));
     }
 }
