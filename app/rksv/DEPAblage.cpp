@@ -1,5 +1,6 @@
 #include "DEPAblage.h"
 
+#include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
@@ -287,7 +288,10 @@ QString DEPAblage::Move(ado::Connection &main)
                         previous = read(*before);
                     before->Close();
                 }
-                if (const QString why = Continues(previous, s, m_kassenId, certificates); !why.isEmpty()) {
+                QString why = Continues(previous, s, m_kassenId, certificates);
+                if (why.isEmpty())
+                    why = FailedRecordRefusal(main, s);
+                if (!why.isEmpty()) {
                     m_damage = QStringLiteral("Der Beleg %1 der Kasse %2 im Ausgang setzt die Signaturkette des "
                                               "Datenerfassungsprotokolls nicht fort (%3): er wird nicht übernommen.")
                                    .arg(s.RsvkBelegNr)
@@ -362,6 +366,34 @@ std::optional<std::array<qint64, DEPSatz::SlotCount>> DEPAblage::SignedAmounts(c
             return std::nullopt;
     }
     return amounts;
+}
+
+QString DEPAblage::FailedRecordRefusal(ado::Connection &books, const DEPSatz &record)
+{
+    if (!platform::signature::RksvCrypto::IsFailedSignature(record.DEPCode))
+        return {};
+    const QString refusal = QStringLiteral("ein Beleg mit dem Vermerk \"Sicherheitseinrichtung ausgefallen\", zu dem die "
+                                           "Daten keine Buchung seiner Beträge enthalten");
+    if (record.BelegTyp != QLatin1String("BB") || record.BuchungID <= 0)
+        return refusal;
+    const auto head = books.Execute(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {record.BuchungID});
+    if (head->Eof()) {
+        head->Close();
+        return refusal;
+    }
+    const ado::Variant zahlArt = head->Fields(0).Value();
+    head->Close();
+    qint64 booked = 0;
+    for (const auto &[rate, cents] : mdlDezuzorurodu50::SignedCentsByRate(books, record.BuchungID))
+        booked += cents;
+    if (!zahlArt.isNull() && zahlArt.toString().trimmed().toUpper() == QLatin1String("ENTNAHME"))
+        booked = -booked;
+    if (IsCancellationOf(record.DEPCode))
+        booked = -booked;
+    qint64 signedSum = 0;
+    for (const qint64 betrag : record.Betrag)
+        signedSum += betrag;
+    return signedSum == booked ? QString() : refusal;
 }
 
 QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,

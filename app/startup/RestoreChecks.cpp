@@ -537,11 +537,13 @@ QString outboxRefusal(const QString &companyFolder, ado::Connection &books)
         DEPSatz previous = records.isEmpty() ? DEPSatz() : records.last();
         const qint64 lastSigned = previous.RsvkBelegNr;
         for (const DEPSatz &record : waiting) {
-            const QString why = record.RsvkBelegNr <= lastSigned
-                                    ? (signedCodes.value(record.RsvkBelegNr) == record.DEPCode
-                                           ? QString()
-                                           : QStringLiteral("das Datenerfassungsprotokoll enthält ihn anders"))
-                                    : DEPAblage::Continues(previous, record, kassenId, certificates);
+            QString why = record.RsvkBelegNr <= lastSigned
+                              ? (signedCodes.value(record.RsvkBelegNr) == record.DEPCode
+                                     ? QString()
+                                     : QStringLiteral("das Datenerfassungsprotokoll enthält ihn anders"))
+                              : DEPAblage::Continues(previous, record, kassenId, certificates);
+            if (why.isEmpty() && record.RsvkBelegNr > lastSigned)
+                why = DEPAblage::FailedRecordRefusal(books, record);
             if (!why.isEmpty())
                 return QStringLiteral("Die wiederhergestellten Daten enthalten im Ausgang den Beleg %1 der Kasse %2, "
                                       "den die Kasse nicht so signiert hat (%3). Ein Beleg, den die Kasse nicht "
@@ -746,10 +748,30 @@ QString extensionRefusal(const QString &archived, const QString &current)
             return QStringLiteral("ein Zertifikat (Seriennummer %1), das nicht das der Kasse %2 ist").arg(it.key(), kassenId);
     }
     DEPSatz previous = own.isEmpty() ? DEPSatz() : own.last();
+    // The company's books, for a record the register could not sign.
+    std::unique_ptr<ado::Connection> books;
+    const auto failedRefusal = [&](const DEPSatz &record) -> QString {
+        if (!platform::signature::RksvCrypto::IsFailedSignature(record.DEPCode))
+            return QString();
+        if (!books) {
+            const QString folder = platform::ini::ReadProfileString(
+                QStringLiteral("PATH"), QStringLiteral("Database"),
+                QDir(QFileInfo(current).absolutePath()).filePath(QStringLiteral("Config.ini")));
+            const QString main = QDir(folder).filePath(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
+            if (folder.trimmed().isEmpty() || !QFileInfo(main).isFile())
+                return QStringLiteral("ein Beleg mit dem Vermerk \"Sicherheitseinrichtung ausgefallen\", zu dem keine "
+                                      "Daten vorliegen");
+            books = reader(main);
+        }
+        return DEPAblage::FailedRecordRefusal(*books, record);
+    };
     for (const DEPSatz &record : records) {
         if (record.RsvkBelegNr <= previous.RsvkBelegNr)
             continue;
-        if (const QString why = DEPAblage::Continues(previous, record, kassenId, certificates); !why.isEmpty())
+        QString why = DEPAblage::Continues(previous, record, kassenId, certificates);
+        if (why.isEmpty())
+            why = failedRefusal(record);
+        if (!why.isEmpty())
             return QStringLiteral("den Beleg %1, den die Kasse %2 nicht so signiert hat (%3)")
                 .arg(record.RsvkBelegNr)
                 .arg(kassenId, why);

@@ -2365,8 +2365,8 @@ namespace {
 
 // The record a forger would put after last: the register's data string with the chain value
 // over last's JWS and a counter that adds up, 1.000,00 at the normal rate, signed with bytes that
-// are not the register's signature.
-DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey)
+// are not the register's signature (with failedMarker: carrying the failed unit's marker instead).
+DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey, bool failedMarker = false)
 {
     namespace RksvCrypto = platform::signature::RksvCrypto;
     DEPSatz forged = last;
@@ -2388,7 +2388,7 @@ DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &ae
     QByteArray signature(64, '\0');
     for (char &byte : signature)
         byte = char(QRandomGenerator::global()->bounded(256));
-    forged.DEPCode = RksvCrypto::JwsCompact(payload, signature);
+    forged.DEPCode = failedMarker ? RksvCrypto::JwsCompactFailed(payload) : RksvCrypto::JwsCompact(payload, signature);
     return forged;
 }
 
@@ -3016,4 +3016,57 @@ TEST_F(DepRestoreTest, AnArchiveWithTheRegistersUnitOrKeyButNoDepContinuesTheReg
         EXPECT_FALSE(QFileInfo::exists(gBasePath + "WIEN")) << "nothing is made";
         EXPECT_FALSE(QFileInfo::exists(gBasePath + "Firmen/WIEN"));
     }
+}
+
+// A record of 1.000,00 after the register's chain whose chain value and counter add up and which
+// carries the failed unit's marker in place of a signature, for no booking of the books: in the
+// outbox of a data archive's books, in the DEP of a settings archive, in the outbox of the books
+// in place. Each restore is refused naming the marker, the start takes nothing into the DEP; once
+// the row is gone the next sale follows the register's own last record, no collective receipt
+// after it, the chain verified.
+TEST_F(DepRestoreTest, AFailedUnitsMarkerEntersTheChainOnlyWithItsBooking)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50"})
+        sellNext(amount);
+    const QStringList signedRecords = chain();
+    const DEPSatz marked = forgedAfter(unit()->Records().last(), unit()->Unit()->ZdaId(),
+                                       InstallationSecret::Reveal(config("RKSV", "AES-256")), true);
+    ASSERT_TRUE(platform::signature::RksvCrypto::IsFailedSignature(marked.DEPCode));
+    closeRegister();
+    backup(true, true);
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const QString why = QStringLiteral("nicht so signiert hat (ein Beleg mit dem Vermerk \"Sicherheitseinrichtung "
+                                       "ausgefallen\", zu dem die Daten keine Buchung seiner Beträge enthalten)");
+
+    const QString data = repacked(archiveOf(QStringLiteral("Backup_*.zip")), QStringLiteral("Backup_WIEN_ausgefallen.zip"),
+                                  comment, [&](const QString &folder) {
+                                      insertRecord(folder + "/dbVyxKasse50.mdb", "tbDEPAusgang", marked);
+                                  });
+    const QString settings = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_ausgefallen.zip"),
+                                      comment, [&](const QString &folder) {
+                                          insertRecord(folder + "/dbDEP_" + kassenId() + ".mdb", "tbDEP", marked);
+                                      });
+    for (const auto &[option, archive] : {std::pair{0, data}, std::pair{1, settings}}) {
+        SCOPED_TRACE(archive.toStdString());
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), why, vbOK);
+        restore(option, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gRestoreOK);
+    }
+
+    insertRecord(gDatabasePath + "dbVyxKasse50.mdb", "tbDEPAusgang", marked);
+    openRegister(QStringLiteral("zu dem die Daten keine Buchung seiner Beträge enthalten"));
+    EXPECT_FALSE(unit()->DEPIsOpen());
+    closeRegister();
+    sqliteShell(gDatabasePath + "dbVyxKasse50.mdb", QStringLiteral("DELETE FROM tbDEPAusgang;"), false);
+
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("8.49");
+    EXPECT_EQ(unit()->Records().size(), signedRecords.size() + 1) << "no collective receipt";
+    EXPECT_EQ(unit()->UmsatzZaehler(), 420 + 1250 + 849);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
 }
