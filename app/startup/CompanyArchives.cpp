@@ -382,12 +382,13 @@ QStringList registerKeyNames(const QString &companyFolder)
 }
 
 // The settings of a company folder that are this installation's, whatever a settings archive
-// holds: what the register signs (the RKSV rate slots, the country), where and how the books live
+// holds: what the register signs (the RKSV rate slots, the VAT rates, the country), where and how the books live
 // (the database kind and its server) and where the backups go. The database folder is written
 // anew by every restore.
 constexpr std::pair<const char *, const char *> InstallationKeys[] = {
     {"RKSV", "SteuerSatz_Normal"},      {"RKSV", "SteuerSatz_Ermaessigt1"}, {"RKSV", "SteuerSatz_Ermaessigt2"},
-    {"RKSV", "SteuerSatz_Besonders"},   {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
+    {"RKSV", "SteuerSatz_Besonders"},   {"FINANCE", "FullSteuerSatz"},      {"FINANCE", "HalfSteuerSatz"},
+    {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
     {"DATABASE", "SQLServer"},          {"DATABASE", "SQLDatabaseName"},    {"DATABASE", "SQLUser"},
     {"DATABASE", "SQLPWD"},             {"DATABASE", "SQLTrustedConnection"}, {"PATH", "Backup"},
 };

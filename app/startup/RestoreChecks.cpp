@@ -382,10 +382,28 @@ std::optional<CompanyData> companyDataOf(ado::Connection &main)
 // invoice's payment, signed on the day it was paid); with other amounts than the signing forms
 // from the booking's lines, slot by slot as the register's rates (its Config.ini) put them, to
 // the cent and with their sign (a withdrawal and a cancellation signed negative); or with a head
-// (Brutto) that is not the sum of those lines, which is what the journal and the closings show.
-QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
+// (Brutto) that is not the sum of those lines, which is what the journal and the closings show;
+// or, a receipt that the books in place (currentBooks, given) hold, with another payment kind.
+QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main, const QString &currentBooks)
 {
     QStringList found;
+    std::unique_ptr<ado::Connection> current;
+    if (!currentBooks.isEmpty() && QFileInfo(currentBooks).isFile()) {
+        try {
+            current = reader(currentBooks);
+        } catch (const platform::Error &e) {
+            qCWarning(lcRestoreChecks) << "books" << currentBooks << "not read:" << e.description();
+        }
+    }
+    // The payment kind of a booking, as the books name it (upper case); empty for none.
+    const auto paymentKind = [](ado::Connection &books, qint32 buchungID) -> std::optional<QString> {
+        auto row = books.Execute(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {buchungID});
+        std::optional<QString> kind;
+        if (!row->Eof())
+            kind = row->Fields(0).Value().isNull() ? QString() : row->Fields(0).Value().toString().trimmed().toUpper();
+        row->Close();
+        return kind;
+    };
     const mdlDezuzorurodu50::RKSVSteuerSaetze saetze =
         mdlDezuzorurodu50::ReadRKSVSteuerSaetze(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
     std::array<double, DEPSatz::SlotCount> rates{};
@@ -452,10 +470,18 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
                     total->Close();
                 }
 
+                // A receipt's payment kind as the books in place hold it (an invoice's payment is
+                // judged by the payments SignedNotInBooks counts).
+                bool samePayment = true;
+                if (current && !invoice) {
+                    const std::optional<QString> before = paymentKind(*current, buchungID);
+                    samePayment = !before
+                                  || *before == (zahlArt.isNull() ? QString() : zahlArt.toString().trimmed().toUpper());
+                }
                 const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
                 const bool sameDay = storno || invoice || signedDay.isNull() || bookedDay.isNull()
                                      || signedDay.toDate() == bookedDay.toDate();
-                if (!sameNumber || !sameDay || rateWithoutSlot || signedCents != bookedCents || !sameHead)
+                if (!sameNumber || !sameDay || rateWithoutSlot || signedCents != bookedCents || !sameHead || !samePayment)
                     found << QStringLiteral("Nr. %1 vom %2 (%3 €)")
                                  .arg(signedNr.isNull() ? QString() : QString::number(signedNr.toInt()),
                                       signedDay.isNull() ? QString() : GermanFormat::formatDate(signedDay.toDate()),
@@ -586,7 +612,7 @@ ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &compa
         }
         const auto archived = reader(unpacked);
         theirs = companyDataOf(*archived);
-        review.otherReceipts = bookedOtherwise(companyFolder, *archived);
+        review.otherReceipts = bookedOtherwise(companyFolder, *archived, mainDatabase);
         review.rksvOff = rksvOffRefusal(companyFolder, *archived, theirs ? theirs->name : QString());
         archived->Close();
     } catch (const platform::Error &e) {
@@ -649,7 +675,7 @@ std::function<QString(const QString &)> NumberAfterDep(const QString &companyFol
             // have been another file's.
             {
                 const auto books = reader(staged);
-                const QStringList otherwise = bookedOtherwise(companyFolder, *books);
+                const QStringList otherwise = bookedOtherwise(companyFolder, *books, currentBooks);
                 const std::optional<CompanyData> company = companyDataOf(*books);
                 const QString off = rksvOffRefusal(companyFolder, *books, company ? company->name : QString());
                 const QString outbox = outboxRefusal(companyFolder, *books);

@@ -2329,6 +2329,8 @@ TEST_F(DepRestoreTest, ASignedReceiptIsComparedByItsHeadAndByItsRates)
          QStringLiteral("UPDATE tbBuchung SET Brutto = 99.90, Netto = 83.25 WHERE BuchungID = %1;").arg(id), true},
         {"Backup_WIEN_saetze.zip",
          QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz = 30 - SteuerSatz WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_zahlart.zip", QStringLiteral("UPDATE tbBuchung SET ZahlArt = 'KARTE' WHERE BuchungID = %1;").arg(id),
+         true},
         {"Backup_WIEN_wie_signiert.zip", QString(), false},
     };
     for (const auto &c : cases) {
@@ -2540,6 +2542,7 @@ TEST_F(DepRestoreTest, ASettingsRestoreKeepsWhatTheRegisterSignsAndWhereItsBooks
         } changed[] = {
             {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
             {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
+            {"FINANCE", "FullSteuerSatz", QStringLiteral("19")},
             {"PATH", "Backup", env.path("Fremd/" + name + "/")},
             {"TSE", "CountryCode", QStringLiteral("DE")},
             {"DATABASE", "SQLServerActive", QStringLiteral("1")},
