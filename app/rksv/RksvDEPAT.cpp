@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <cerrno>
@@ -735,6 +736,8 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
                     .arg(record.BelegNr)
                     .arg(m_kassenId)
                     .arg(signedBefore->RsvkBelegNr);
+            if (const QString cancelledBefore = paymentCancelledBefore(main, BuchungID); !cancelledBefore.isEmpty())
+                return cancelledBefore;
         }
         DEPSatz last = m_ablage->Last(main);
         if (!last.exists())
@@ -754,6 +757,54 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
     } catch (const std::exception &error) {
         return describe(error);
     }
+}
+
+QString RksvDEPAT::paymentCancelledBefore(ado::Connection &main, qint32 BuchungID) const
+{
+    const auto head =
+        main.Execute(QStringLiteral("SELECT SourceBelegTyp, SourceBelegNr FROM tbBuchung WHERE BuchungID = ?"), {BuchungID});
+    const ado::Variant sourceTyp = head->Eof() ? ado::Variant::null() : head->Fields(0).Value();
+    const ado::Variant sourceNr = head->Eof() ? ado::Variant::null() : head->Fields(1).Value();
+    head->Close();
+    if (sourceTyp.isNull() || sourceNr.isNull() || sourceTyp.toString().trimmed().toUpper() != QLatin1String("RG"))
+        return {};
+    // The receipts of the books that stand for cancelled payments of the invoice.
+    QSet<qint32> cancellations;
+    std::optional<qint32> invoice;
+    for (auto rows = main.Execute(QStringLiteral("SELECT BuchungID, BelegTyp FROM tbBuchung WHERE (BelegTyp = 'RG' AND "
+                                                 "BelegNr = ?) OR (SourceBelegTyp = 'RG' AND SourceBelegNr = ?)"),
+                                  {sourceNr, sourceNr});
+         !rows->Eof(); rows->MoveNext()) {
+        if (rows->Fields(1).Value().toString().trimmed().toUpper() == QLatin1String("RG"))
+            invoice = rows->Fields(0).Value().toInt();
+        else
+            cancellations.insert(rows->Fields(0).Value().toInt());
+    }
+    if (!invoice)
+        return {};
+    const std::optional<DEPSatz> payment = m_ablage->FindBuchung(main, *invoice, m_kassenId, QStringLiteral("BB"));
+    if (!payment || IsCancellationOf(payment->DEPCode))
+        return {};
+    std::array<qint64, DEPSatz::SlotCount> reversed{};
+    for (int slot = 0; slot < DEPSatz::SlotCount; ++slot)
+        reversed[slot] = -payment->Betrag[slot];
+    for (const DEPSatz &later : m_ablage->All(main)) {
+        if (later.RsvkBelegNr <= payment->RsvkBelegNr || !IsCancellationOf(later.DEPCode) || later.Betrag != reversed)
+            continue;
+        bool inBooks = false;
+        if (!cancellations.contains(later.BuchungID)) {
+            const auto row = main.Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BuchungID = ?"), {later.BuchungID});
+            inBooks = row->Fields(0).Value().toInt() > 0;
+            row->Close();
+        }
+        if (!inBooks)
+            return QStringLiteral("Die Zahlung der Rechnung Nr. %1 ist bereits storniert: das Datenerfassungsprotokoll der "
+                                  "Kasse %2 enthält die signierte Stornierung dieser Zahlung (RKSV-Beleg %3).")
+                .arg(sourceNr.toInt())
+                .arg(m_kassenId)
+                .arg(later.RsvkBelegNr);
+    }
+    return {};
 }
 
 QString RksvDEPAT::readyForDirectWrite(ado::Connection &main)

@@ -3073,3 +3073,48 @@ TEST_F(DepRestoreTest, AFailedUnitsMarkerEntersTheChainOnlyWithItsBooking)
     EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
     closeRegister();
 }
+
+// Invoice 3 (36,47) paid at the register, a data backup, the payment cancelled (a receipt of its
+// own for the invoice, signed as a cancellation), the backup restored regardless: the books hold
+// the invoice paid again, and cancelling its payment once more is refused, since the DEP holds
+// that payment's cancellation. The register signs on along its chain.
+TEST_F(DepRestoreTest, AnInvoicePaymentsCancellationIsSignedOnceAlsoAfterARestoreBehindTheDep)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    const qint32 rg = sell("36.47", 3, "RG");
+    ASSERT_EQ(unit()->Records().last().BuchungID, rg);
+    closeRegister();
+    backup(true, false);
+    openRegister();
+    // The payment's cancellation as the journal books it: a receipt whose source is the invoice.
+    const auto paymentReceipt = [this](qint32 belegNr) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt, "
+                                            "Brutto, IsStorniert, SourceBelegTyp, SourceBelegNr) VALUES (?, 'BN', ?, ?, ?, "
+                                            "'BAR', 36.47, -1, 'RG', 3)"),
+                             {ado::Variant(belegNr), ado::Variant(QDate::currentDate()), ado::Variant(QTime(12, 0)),
+                              ado::Variant(kassenId())});
+        const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) VALUES "
+                                            "(?, 20, 36.47)"),
+                             {ado::Variant(id)});
+        return id;
+    };
+    signBooking(paymentReceipt(1), true, QDate::currentDate());
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = 0 WHERE BuchungID = ?"), {ado::Variant(rg)});
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], -3647);
+    closeRegister();
+
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    openRegister();
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=%1").arg(rg)), -1.0);
+    {
+        ado::TransactionGuard guard(*gConnection);
+        const QString refused = unit()->CreateBelegFromBuchung(paymentReceipt(2), true, QString(), QString());
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("Die Zahlung der Rechnung Nr. 3 ist bereits storniert")))
+            << refused.toStdString();
+    }
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
+}
