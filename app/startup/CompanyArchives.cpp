@@ -86,38 +86,41 @@ void settle(const QString &file)
 
 // The triggers and views the program makes in its books, by kind and name, each with its
 // statement as it stands in a database: those of the template with the search structures the
-// start adds. Made once, in a copy of the template; empty where the template cannot be read.
+// start adds, made in a copy of the template. Empty where the template cannot be read.
+QHash<QString, QString> readProgramObjects()
+{
+    QHash<QString, QString> made;
+    QTemporaryDir folder;
+    const QString main = QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main);
+    if (!folder.isValid() || !platform::zip::Extract(gAppPath + QStringLiteral("DefDB.zip"), folder.path(), main, options({})))
+        return made;
+    try {
+        ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(AppendSlash(folder.path()), main));
+        connection.Open();
+        // The template is of the layout before the articles' scan codes, which the start adds
+        // before the article search.
+        if (connection.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE 1 = 0"))->Fields().indexOf(u"ScanCodes") < 0)
+            connection.Execute(QStringLiteral("ALTER TABLE tbArtikel ADD ScanCodes MEMO NULL"));
+        SuchStruktur::Einrichten(connection, ArtikelSuchIndex::Skript());
+        SuchStruktur::Einrichten(connection, KundenSuchIndex::Skript());
+        for (auto rows = connection.Execute(
+                 QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+             !rows->Eof(); rows->MoveNext())
+            made.insert(rows->Fields(0).Value().toString() + u' ' + rows->Fields(1).Value().toString().toLower(),
+                        rows->Fields(2).Value().toString());
+        connection.Close();
+    } catch (const platform::Error &e) {
+        qCWarning(lcArchives) << "the program's objects could not be read from its template:" << e.description();
+    }
+    return made;
+}
+
+// The same, read once.
 QHash<QString, QString> programObjects()
 {
     static QHash<QString, QString> objects;
     if (objects.isEmpty())
-        objects = [] {
-        QHash<QString, QString> made;
-        QTemporaryDir folder;
-        const QString main = QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main);
-        if (!folder.isValid()
-            || !platform::zip::Extract(gAppPath + QStringLiteral("DefDB.zip"), folder.path(), main, options({})))
-            return made;
-        try {
-            ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(AppendSlash(folder.path()), main));
-            connection.Open();
-            // The template is of the layout before the articles' scan codes, which the start adds
-            // before the article search.
-            if (connection.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE 1 = 0"))->Fields().indexOf(u"ScanCodes") < 0)
-                connection.Execute(QStringLiteral("ALTER TABLE tbArtikel ADD ScanCodes MEMO NULL"));
-            SuchStruktur::Einrichten(connection, ArtikelSuchIndex::Skript());
-            SuchStruktur::Einrichten(connection, KundenSuchIndex::Skript());
-            for (auto rows = connection.Execute(
-                     QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
-                 !rows->Eof(); rows->MoveNext())
-                made.insert(rows->Fields(0).Value().toString() + u' ' + rows->Fields(1).Value().toString().toLower(),
-                            rows->Fields(2).Value().toString());
-            connection.Close();
-        } catch (const platform::Error &e) {
-            qCWarning(lcArchives) << "the program's objects could not be read from its template:" << e.description();
-        }
-        return made;
-    }();
+        objects = readProgramObjects();
     return objects;
 }
 
