@@ -1,5 +1,6 @@
 #include "DEPAblage.h"
 
+#include "common/BuchungSignatur.h"
 #include "common/Globals.h"
 #include "startup/CompanyDatabases.h"
 #include "startup/TableRepairs.h"
@@ -287,7 +288,10 @@ QString DEPAblage::Move(ado::Connection &main)
                         previous = read(*before);
                     before->Close();
                 }
-                if (const QString why = Continues(previous, s, m_kassenId, certificates); !why.isEmpty()) {
+                QString why = Continues(previous, s, m_kassenId, certificates);
+                if (why.isEmpty())
+                    why = FailedRecordRefusal(main, s);
+                if (!why.isEmpty()) {
                     m_damage = QStringLiteral("Der Beleg %1 der Kasse %2 im Ausgang setzt die Signaturkette des "
                                               "Datenerfassungsprotokolls nicht fort (%3): er wird nicht übernommen.")
                                    .arg(s.RsvkBelegNr)
@@ -342,6 +346,56 @@ QHash<QString, QString> DEPAblage::Certificates(ado::Connection &dep)
     return certificates;
 }
 
+std::optional<std::array<qint64, DEPSatz::SlotCount>> DEPAblage::SignedAmounts(const QString &depCode)
+{
+    const QStringList fields = platform::signature::RksvCrypto::JwsPayload(depCode).split(QLatin1Char('_'));
+    if (fields.size() != 13 || !fields.at(0).isEmpty())
+        return std::nullopt;
+    // "12,50", "-0,35": the data string's amounts, fields 5 to 9.
+    static const QRegularExpression form(QStringLiteral("^-?[0-9]+,[0-9]{2}$"));
+    std::array<qint64, DEPSatz::SlotCount> amounts{};
+    int field = 5;
+    for (const DEPSatz::Slot slot :
+         {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null, DEPSatz::Besonders}) {
+        const QString text = fields.at(field++);
+        if (!form.match(text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        amounts[slot] = QString(text).remove(QLatin1Char(',')).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return amounts;
+}
+
+QString DEPAblage::FailedRecordRefusal(ado::Connection &books, const DEPSatz &record)
+{
+    if (!platform::signature::RksvCrypto::IsFailedSignature(record.DEPCode))
+        return {};
+    const QString refusal = QStringLiteral("ein Beleg mit dem Vermerk \"Sicherheitseinrichtung ausgefallen\", zu dem die "
+                                           "Daten keine Buchung seiner Beträge enthalten");
+    if (record.BelegTyp != QLatin1String("BB") || record.BuchungID <= 0)
+        return refusal;
+    const auto head = books.Execute(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {record.BuchungID});
+    if (head->Eof()) {
+        head->Close();
+        return refusal;
+    }
+    const ado::Variant zahlArt = head->Fields(0).Value();
+    head->Close();
+    qint64 booked = 0;
+    for (const auto &[rate, cents] : mdlDezuzorurodu50::SignedCentsByRate(books, record.BuchungID))
+        booked += cents;
+    if (!zahlArt.isNull() && zahlArt.toString().trimmed().toUpper() == QLatin1String("ENTNAHME"))
+        booked = -booked;
+    if (IsCancellationOf(record.DEPCode))
+        booked = -booked;
+    qint64 signedSum = 0;
+    for (const qint64 betrag : record.Betrag)
+        signedSum += betrag;
+    return signedSum == booked ? QString() : refusal;
+}
+
 QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,
                              const QHash<QString, QString> &certificates)
 {
@@ -350,27 +404,14 @@ QString DEPAblage::Continues(const DEPSatz &last, const DEPSatz &next, const QSt
         return QStringLiteral("nicht der nächste Beleg der Kasse");
     const QString payload = RksvCrypto::JwsPayload(next.DEPCode);
     const QStringList fields = payload.split(QLatin1Char('_'));
+    const std::optional<std::array<qint64, DEPSatz::SlotCount>> amounts = SignedAmounts(next.DEPCode);
     if (fields.size() != 13 || !fields.at(0).isEmpty())
         return QStringLiteral("kein signierter Datensatz");
-    const auto cents = [](const QString &text) -> std::optional<qint64> {
-        // "12,50", "-0,35": the data string's amounts.
-        static const QRegularExpression form(QStringLiteral("^-?[0-9]+,[0-9]{2}$"));
-        if (!form.match(text).hasMatch())
-            return std::nullopt;
-        QString digits = text;
-        digits.remove(QLatin1Char(','));
-        bool ok = false;
-        const qint64 value = digits.toLongLong(&ok);
-        return ok ? std::optional<qint64>(value) : std::nullopt;
-    };
+    if (amounts != next.Betrag)
+        return QStringLiteral("andere Beträge als signiert");
     qint64 sum = 0;
-    int field = 5;
-    for (const DEPSatz::Slot slot :
-         {DEPSatz::Normal, DEPSatz::Ermaessigt1, DEPSatz::Ermaessigt2, DEPSatz::Null, DEPSatz::Besonders}) {
-        if (cents(fields.at(field++)) != next.Betrag[slot])
-            return QStringLiteral("andere Beträge als signiert");
-        sum += next.Betrag[slot];
-    }
+    for (const qint64 betrag : next.Betrag)
+        sum += betrag;
     const QString moment = next.Datum.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
                            + next.Zeit.toString(QStringLiteral("HH:mm:ss"));
     if (fields.at(2) != kassenId || fields.at(3) != QString::number(next.RsvkBelegNr) || fields.at(4) != moment)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -76,6 +77,14 @@ public:
     // ID for a start receipt); its turnover column is last's plus its amounts; and its signature
     // verifies with the certificate that certificates hold for the serial it names, or it carries
     // the failed unit's marker in place of one.
+    // The five amounts the data string (the JWS payload) of a record signs, in cents, indexed by
+    // DEPSatz::Slot; none where the text is no record.
+    static std::optional<std::array<qint64, DEPSatz::SlotCount>> SignedAmounts(const QString &depCode);
+    // Why a record with the failed unit's marker in place of a signature may not enter the chain:
+    // the books hold no booking of its amounts (the booking it names, its amounts as the register
+    // signs them: a withdrawal and a cancellation negative). Empty for a signed record and for one
+    // whose booking the books hold.
+    static QString FailedRecordRefusal(ado::Connection &books, const DEPSatz &record);
     static QString Continues(const DEPSatz &last, const DEPSatz &next, const QString &kassenId,
                              const QHash<QString, QString> &certificates);
 

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <cerrno>
@@ -450,9 +451,48 @@ void RksvDEPAT::OpenDEP()
         return;
     try {
         m_startBelegExist = m_ablage->HasRecord(mainConnection());
+        if (m_startBelegExist)
+            m_depFailure = turnoverDisagreement(mainConnection());
     } catch (const std::exception &error) {
         m_depFailure = QString::fromLocal8Bit(error.what());
     }
+}
+
+QString RksvDEPAT::turnoverDisagreement(ado::Connection &main) const
+{
+    if (!RksvCrypto::IsAesKey(m_aesKey))
+        return {};
+    const auto counterOf = [this](const DEPSatz &satz) -> std::optional<qint64> {
+        const QStringList fields = RksvCrypto::JwsPayload(satz.DEPCode).split(QLatin1Char('_'));
+        if (fields.size() != 13 || fields.at(10) == RksvCrypto::CancellationField())
+            return std::nullopt;
+        return RksvCrypto::DecryptTurnover(m_aesKey, m_kassenId, QString::number(satz.RsvkBelegNr), fields.at(10));
+    };
+    const DEPSatz last = m_ablage->Last(main);
+    std::optional<qint64> counter = counterOf(last);
+    if (!counter) {
+        // A cancellation carries its marker in place of the counter: the last counter signed,
+        // with the amounts signed after it.
+        const QList<DEPSatz> all = m_ablage->All(main);
+        qint64 later = 0;
+        for (auto it = all.crbegin(); it != all.crend() && !counter; ++it) {
+            if (const std::optional<qint64> signedCounter = counterOf(*it)) {
+                counter = *signedCounter + later;
+            } else if (const auto amounts = DEPAblage::SignedAmounts(it->DEPCode)) {
+                for (const qint64 betrag : *amounts)
+                    later += betrag;
+            } else {
+                break;
+            }
+        }
+    }
+    if (!counter || *counter == last.Umsatz)
+        return {};
+    return QStringLiteral("Der Umsatzzähler nach dem Beleg %1 der Kasse %2 steht im Datenerfassungsprotokoll mit %3 €, "
+                          "die signierten Belege tragen %4 €: das Datenerfassungsprotokoll wurde verändert.")
+        .arg(last.RsvkBelegNr)
+        .arg(m_kassenId, GermanFormat::formatCurrency(Currency::fromRaw(last.Umsatz * 100)),
+             GermanFormat::formatCurrency(Currency::fromRaw(*counter * 100)));
 }
 
 bool RksvDEPAT::DEPIsOpen() const
@@ -709,6 +749,8 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
                     .arg(record.BelegNr)
                     .arg(m_kassenId)
                     .arg(signedBefore->RsvkBelegNr);
+            if (const QString cancelledBefore = paymentCancelledBefore(main, BuchungID); !cancelledBefore.isEmpty())
+                return cancelledBefore;
         }
         DEPSatz last = m_ablage->Last(main);
         if (!last.exists())
@@ -728,6 +770,54 @@ QString RksvDEPAT::CreateBelegFromBuchung(qint32 BuchungID, bool bStorno, const 
     } catch (const std::exception &error) {
         return describe(error);
     }
+}
+
+QString RksvDEPAT::paymentCancelledBefore(ado::Connection &main, qint32 BuchungID) const
+{
+    const auto head =
+        main.Execute(QStringLiteral("SELECT SourceBelegTyp, SourceBelegNr FROM tbBuchung WHERE BuchungID = ?"), {BuchungID});
+    const ado::Variant sourceTyp = head->Eof() ? ado::Variant::null() : head->Fields(0).Value();
+    const ado::Variant sourceNr = head->Eof() ? ado::Variant::null() : head->Fields(1).Value();
+    head->Close();
+    if (sourceTyp.isNull() || sourceNr.isNull() || sourceTyp.toString().trimmed().toUpper() != QLatin1String("RG"))
+        return {};
+    // The receipts of the books that stand for cancelled payments of the invoice.
+    QSet<qint32> cancellations;
+    std::optional<qint32> invoice;
+    for (auto rows = main.Execute(QStringLiteral("SELECT BuchungID, BelegTyp FROM tbBuchung WHERE (BelegTyp = 'RG' AND "
+                                                 "BelegNr = ?) OR (SourceBelegTyp = 'RG' AND SourceBelegNr = ?)"),
+                                  {sourceNr, sourceNr});
+         !rows->Eof(); rows->MoveNext()) {
+        if (rows->Fields(1).Value().toString().trimmed().toUpper() == QLatin1String("RG"))
+            invoice = rows->Fields(0).Value().toInt();
+        else
+            cancellations.insert(rows->Fields(0).Value().toInt());
+    }
+    if (!invoice)
+        return {};
+    const std::optional<DEPSatz> payment = m_ablage->FindBuchung(main, *invoice, m_kassenId, QStringLiteral("BB"));
+    if (!payment || IsCancellationOf(payment->DEPCode))
+        return {};
+    std::array<qint64, DEPSatz::SlotCount> reversed{};
+    for (int slot = 0; slot < DEPSatz::SlotCount; ++slot)
+        reversed[slot] = -payment->Betrag[slot];
+    for (const DEPSatz &later : m_ablage->All(main)) {
+        if (later.RsvkBelegNr <= payment->RsvkBelegNr || !IsCancellationOf(later.DEPCode) || later.Betrag != reversed)
+            continue;
+        bool inBooks = false;
+        if (!cancellations.contains(later.BuchungID)) {
+            const auto row = main.Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BuchungID = ?"), {later.BuchungID});
+            inBooks = row->Fields(0).Value().toInt() > 0;
+            row->Close();
+        }
+        if (!inBooks)
+            return QStringLiteral("Die Zahlung der Rechnung Nr. %1 ist bereits storniert: das Datenerfassungsprotokoll der "
+                                  "Kasse %2 enthält die signierte Stornierung dieser Zahlung (RKSV-Beleg %3).")
+                .arg(sourceNr.toInt())
+                .arg(m_kassenId)
+                .arg(later.RsvkBelegNr);
+    }
+    return {};
 }
 
 QString RksvDEPAT::readyForDirectWrite(ado::Connection &main)

@@ -154,6 +154,12 @@ private:
     // cancellation's sign), not yet numbered; the empty text, or why it cannot be signed.
     QString readBooking(ado::Connection &main, qint32 BuchungID, bool bStorno, const QString &szDatum,
                         const QString &szZeit, DEPSatz *record) const;
+    // Why the cancellation BuchungID, where it is an invoice payment's (a receipt of its own
+    // whose source is the invoice), must not be signed: the DEP holds, after the invoice's last
+    // payment the register signed, a cancellation of that payment (its amounts negated) for a
+    // cancelled payment of the invoice or for a booking the books no longer hold (restored behind
+    // the DEP). Empty otherwise.
+    QString paymentCancelledBefore(ado::Connection &main, qint32 BuchungID) const;
     // satz numbered, counted, chained and signed after last. Without mayMark a unit failure
     // throws instead of giving the failure marker; with it, unitFailure gets the first reason.
     DEPSatz nextRecord(DEPSatz satz, bool storno, const DEPSatz &last, bool mayMark, QString *unitFailure);
@@ -165,6 +171,10 @@ private:
     // moved. The empty text, or why not.
     QString readyForDirectWrite(ado::Connection &main);
     void tellUnitFailure(const QString &reason);
+    // Why the turnover counter the DEP keeps after the register's last record is not the one its
+    // signed records carry (the last encrypted counter, with the amounts signed after it); empty
+    // where it is, or where no key is held to read it.
+    QString turnoverDisagreement(ado::Connection &main) const;
     ado::Connection &mainConnection() const;
 
     bool runStep(const RksvStep &step);

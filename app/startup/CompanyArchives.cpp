@@ -1,10 +1,15 @@
 #include "CompanyArchives.h"
 
 #include "CompanyDatabases.h"
+#include "ProfileAccess.h"
+#include "RestoreChecks.h"
 #include <InstallationSettings.h>
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
+#include "articles/ArtikelSuchIndex.h"
 #include "common/Globals.h"
+#include "common/SuchStruktur.h"
+#include "partners/customerdialogs/KundenSuchIndex.h"
 
 #include <AtomicFile.h>
 #include <FolderSwap.h>
@@ -21,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -78,9 +84,82 @@ void settle(const QString &file)
     connection.Close();
 }
 
+// The triggers and views the program makes in its books, by kind and name, each with its
+// statement as it stands in a database: those of the template with the search structures the
+// start adds, made in a copy of the template. Empty where the template cannot be read.
+QHash<QString, QString> readProgramObjects()
+{
+    QHash<QString, QString> made;
+    QTemporaryDir folder;
+    const QString main = QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main);
+    if (!folder.isValid() || !platform::zip::Extract(gAppPath + QStringLiteral("DefDB.zip"), folder.path(), main, options({})))
+        return made;
+    try {
+        ado::Connection connection(mdlDezuzorurodu50::JetConnectionString(AppendSlash(folder.path()), main));
+        connection.Open();
+        // The template is of the layout before the articles' scan codes, which the start adds
+        // before the article search.
+        if (connection.Execute(QStringLiteral("SELECT * FROM tbArtikel WHERE 1 = 0"))->Fields().indexOf(u"ScanCodes") < 0)
+            connection.Execute(QStringLiteral("ALTER TABLE tbArtikel ADD ScanCodes MEMO NULL"));
+        SuchStruktur::Einrichten(connection, ArtikelSuchIndex::Skript());
+        SuchStruktur::Einrichten(connection, KundenSuchIndex::Skript());
+        for (auto rows = connection.Execute(
+                 QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+             !rows->Eof(); rows->MoveNext())
+            made.insert(rows->Fields(0).Value().toString() + u' ' + rows->Fields(1).Value().toString().toLower(),
+                        rows->Fields(2).Value().toString());
+        connection.Close();
+    } catch (const platform::Error &e) {
+        qCWarning(lcArchives) << "the program's objects could not be read from its template:" << e.description();
+    }
+    return made;
+}
+
+// The same, read once.
+QHash<QString, QString> programObjects()
+{
+    static QHash<QString, QString> objects;
+    if (objects.isEmpty())
+        objects = readProgramObjects();
+    return objects;
+}
+
+// Why the database of the archive open on connection may not come in: a trigger or a view the
+// program does not make (which would change what the program writes or reads). A search
+// structure's object of another form (made by an earlier build) is taken out: the start builds
+// the structure again. Empty when nothing else stands in it.
+QString foreignObjectOf(ado::Connection &connection, const QString &relative)
+{
+    const QHash<QString, QString> own = programObjects();
+    QStringList outdated;
+    for (auto rows = connection.Execute(
+             QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+         !rows->Eof(); rows->MoveNext()) {
+        const QString type = rows->Fields(0).Value().toString();
+        const QString name = rows->Fields(1).Value().toString();
+        const auto known = own.constFind(type + u' ' + name.toLower());
+        if (known != own.cend() && known.value() == rows->Fields(3).Value().toString())
+            continue;
+        if (name.startsWith(QLatin1String("vyx_"), Qt::CaseInsensitive)) {
+            outdated << QStringLiteral("DROP %1 %2").arg(type.toUpper(), name);
+            continue;
+        }
+        const bool view = type == QLatin1String("view");
+        return QStringLiteral("Die Datenbank '%1' des Archivs enthält %2 '%3'%4, %5 das Programm nicht anlegt. Sie "
+                              "wird nicht übernommen.")
+            .arg(QDir::toNativeSeparators(relative), view ? QStringLiteral("die Abfrage") : QStringLiteral("den Trigger"),
+                 name, view ? QString() : QStringLiteral(" auf %1").arg(rows->Fields(2).Value().toString()),
+                 view ? QStringLiteral("die") : QStringLiteral("den"));
+    }
+    for (const QString &statement : std::as_const(outdated))
+        connection.Execute(statement);
+    return QString();
+}
+
 // Why SQLite's integrity check of the database unpacked at stage + relative does not say "ok":
 // the database is damaged, or the disk is too full to open and check it (which is no damage of
-// the archive); empty when it is intact.
+// the archive); or why it holds what the program does not make (foreignObjectOf). Empty when it
+// is intact and the program's own.
 ZipStatus integrityOf(const QString &stage, const QString &relative)
 {
     const QString file = stage + relative;
@@ -95,7 +174,10 @@ ZipStatus integrityOf(const QString &stage, const QString &relative)
                         && rows->Fields(0).Value().toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
         if (rows)
             rows->Close();
+        const QString foreign = ok ? foreignObjectOf(connection, relative) : QString();
         connection.Close();
+        if (!foreign.isEmpty())
+            return failure(platform::zip::ZipErrorDamaged, foreign);
         if (ok)
             return {};
     } catch (const platform::Error &e) {
@@ -222,8 +304,8 @@ bool takeMainDatabase(const QString &stage, const QString &name, QString *reason
 // every company folder holds); for the settings the databases of a database folder, and with the
 // company folder given (companyFolder, as it is before the restore) what stays of the register
 // whatever the archive holds (the signature units it has) and the settings of a database folder
-// where the company folder holds no books (they would lie where nothing reads them). False with
-// the reason when one cannot be removed.
+// where the company folder holds no books (they would lie where nothing reads them), and for the
+// settings every file below a sub-folder. False with the reason when one cannot be removed.
 bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason, const QString &companyFolder = QString())
 {
     const QDir dir(stage);
@@ -250,6 +332,20 @@ bool leaveOutForeignFiles(const QString &stage, bool data, QString *reason, cons
         if (foreign && !QFile::remove(dir.filePath(name))) {
             *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht ausgelassen werden.").arg(name);
             return false;
+        }
+    }
+    // The settings are the company folder's own files: what lies below a folder of it (its
+    // templates, books in it) stays as the folder holds it.
+    if (!data) {
+        QDirIterator below(stage, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            const QString file = below.next();
+            const QString relative = file.mid(AppendSlash(stage).size());
+            if (relative.contains(QLatin1Char('/')) && !QFile::remove(file)) {
+                *reason = QStringLiteral("Die Datei '%1' des Archivs kann nicht ausgelassen werden.")
+                              .arg(QDir::toNativeSeparators(relative));
+                return false;
+            }
         }
     }
     return true;
@@ -289,12 +385,13 @@ QStringList registerKeyNames(const QString &companyFolder)
 }
 
 // The settings of a company folder that are this installation's, whatever a settings archive
-// holds: what the register signs (the RKSV rate slots, the country), where and how the books live
+// holds: what the register signs (the RKSV rate slots, the VAT rates, the country), where and how the books live
 // (the database kind and its server) and where the backups go. The database folder is written
 // anew by every restore.
 constexpr std::pair<const char *, const char *> InstallationKeys[] = {
     {"RKSV", "SteuerSatz_Normal"},      {"RKSV", "SteuerSatz_Ermaessigt1"}, {"RKSV", "SteuerSatz_Ermaessigt2"},
-    {"RKSV", "SteuerSatz_Besonders"},   {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
+    {"RKSV", "SteuerSatz_Besonders"},   {"FINANCE", "FullSteuerSatz"},      {"FINANCE", "HalfSteuerSatz"},
+    {"TSE", "CountryCode"},             {"DATABASE", "SQLServerActive"},
     {"DATABASE", "SQLServer"},          {"DATABASE", "SQLDatabaseName"},    {"DATABASE", "SQLUser"},
     {"DATABASE", "SQLPWD"},             {"DATABASE", "SQLTrustedConnection"}, {"PATH", "Backup"},
 };
@@ -828,6 +925,12 @@ ZipStatus RestoreCompany(const QString &archivePath, const QString &databaseFold
                                       "wiederhergestellt werden.")
                            .arg(QDir::toNativeSeparators(company), QDir::toNativeSeparators(database)));
     const bool companyExisted = QFileInfo(company).isDir();
+    // Books whose register signed in another company folder go on there, never in a second chain.
+    if (what == Restore::Connection) {
+        if (const QString refusal = RestoreChecks::SecondChainRefusal(company, database, mdlDezuzorurodu50::ComputerName());
+            !refusal.isEmpty())
+            return failure(platform::zip::ZipErrorWrite, refusal);
+    }
     // The register's keys as they are before anything of the archive comes in: a settings
     // restore keeps them, as it keeps the register's units and DEP.
     const QList<platform::ini::ProfileEntry> registerKeys =

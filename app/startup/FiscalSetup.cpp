@@ -4,6 +4,7 @@
 #include "DEPAT.h"
 #include "ProfileAccess.h"
 #include "ProgramSettings.h"
+#include "RestoreChecks.h"
 #include "StartupSupport.h"
 #include "TableRepairs.h"
 #include "common/Globals.h"
@@ -272,6 +273,12 @@ void setupRksvUnit(const QString &commandLine)
     // Settings restored without the installation's key: named as the restore names it.
     if (const QString missingKey = CompanyArchives::MissingKeyFor(gFirmenPath); !missingKey.isEmpty()) {
         showUnitError(CompanyArchives::MissingKeyText(missingKey));
+        return;
+    }
+    // A register that signed with these books in another company folder keeps its one chain there.
+    if (const QString secondChain = RestoreChecks::SecondChainRefusal(gFirmenPath, gDatabasePath, gDEPAT->KassenID());
+        !secondChain.isEmpty()) {
+        showUnitError(secondChain + CrLf + CrLf + QStringLiteral("Die Kassenfunktionen bleiben gesperrt."));
         return;
     }
     if (!gDEPAT->Initialize()) {

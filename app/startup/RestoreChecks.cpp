@@ -27,11 +27,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include <unistd.h>
 
@@ -94,19 +96,41 @@ std::shared_ptr<UnpackFolder> privateFolder()
     return std::make_shared<UnpackFolder>();
 }
 
-// The signed records of a DEP file: (register, RKSV number) → signature.
-using Records = QHash<QPair<QString, qint64>, QString>;
+// The signed records of a DEP file: (register, RKSV number) → every column the register keeps
+// of it (by name, upper case), its signature among them.
+using Record = QHash<QString, QString>;
+using Records = QHash<QPair<QString, qint64>, Record>;
 
 Records recordsOf(const QString &dep)
 {
     Records records;
     const auto connection = reader(dep);
-    for (auto rows = connection->Execute(QStringLiteral("SELECT RSVK_KassenID, RSVK_BelegNr, RSVK_DEPCode FROM tbDEP"));
-         !rows->Eof(); rows->MoveNext())
-        records.insert({rows->Fields(0).Value().toString(), rows->Fields(1).Value().toLongLong()},
-                       rows->Fields(2).Value().toString());
+    for (auto rows = connection->Execute(QStringLiteral("SELECT * FROM tbDEP")); !rows->Eof(); rows->MoveNext()) {
+        Record record;
+        for (int i = 0; i < rows->Fields().Count(); ++i) {
+            const QString column = rows->Fields(i).Name().toUpper();
+            // The row's place in the file is no part of what was signed.
+            if (column == QLatin1String("ID"))
+                continue;
+            const ado::Variant value = rows->Fields(i).Value();
+            record.insert(column, value.isNull() ? QStringLiteral("<leer>") : value.toString());
+        }
+        records.insert({record.value(QStringLiteral("RSVK_KASSENID")), record.value(QStringLiteral("RSVK_BELEGNR")).toLongLong()},
+                       record);
+    }
     connection->Close();
     return records;
+}
+
+// Two copies of a record are one where every column both files keep holds the same (a file of an
+// older layout lacks the columns added since).
+bool sameRecord(const Record &a, const Record &b)
+{
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (const auto other = b.constFind(it.key()); other != b.cend() && other.value() != it.value())
+            return false;
+    }
+    return true;
 }
 
 QString plural(int count, const char *one, const char *many)
@@ -358,10 +382,28 @@ std::optional<CompanyData> companyDataOf(ado::Connection &main)
 // invoice's payment, signed on the day it was paid); with other amounts than the signing forms
 // from the booking's lines, slot by slot as the register's rates (its Config.ini) put them, to
 // the cent and with their sign (a withdrawal and a cancellation signed negative); or with a head
-// (Brutto) that is not the sum of those lines, which is what the journal and the closings show.
-QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
+// (Brutto) that is not the sum of those lines, which is what the journal and the closings show;
+// or, a receipt that the books in place (currentBooks, given) hold, with another payment kind.
+QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main, const QString &currentBooks)
 {
     QStringList found;
+    std::unique_ptr<ado::Connection> current;
+    if (!currentBooks.isEmpty() && QFileInfo(currentBooks).isFile()) {
+        try {
+            current = reader(currentBooks);
+        } catch (const platform::Error &e) {
+            qCWarning(lcRestoreChecks) << "books" << currentBooks << "not read:" << e.description();
+        }
+    }
+    // The payment kind of a booking, as the books name it (upper case); empty for none.
+    const auto paymentKind = [](ado::Connection &books, qint32 buchungID) -> std::optional<QString> {
+        auto row = books.Execute(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID = ?"), {buchungID});
+        std::optional<QString> kind;
+        if (!row->Eof())
+            kind = row->Fields(0).Value().isNull() ? QString() : row->Fields(0).Value().toString().trimmed().toUpper();
+        row->Close();
+        return kind;
+    };
     const mdlDezuzorurodu50::RKSVSteuerSaetze saetze =
         mdlDezuzorurodu50::ReadRKSVSteuerSaetze(QDir(companyFolder).filePath(QStringLiteral("Config.ini")));
     std::array<double, DEPSatz::SlotCount> rates{};
@@ -428,10 +470,18 @@ QStringList bookedOtherwise(const QString &companyFolder, ado::Connection &main)
                     total->Close();
                 }
 
+                // A receipt's payment kind as the books in place hold it (an invoice's payment is
+                // judged by the payments SignedNotInBooks counts).
+                bool samePayment = true;
+                if (current && !invoice) {
+                    const std::optional<QString> before = paymentKind(*current, buchungID);
+                    samePayment = !before
+                                  || *before == (zahlArt.isNull() ? QString() : zahlArt.toString().trimmed().toUpper());
+                }
                 const bool sameNumber = !signedNr.isNull() && !bookedNr.isNull() && signedNr.toInt() == bookedNr.toInt();
                 const bool sameDay = storno || invoice || signedDay.isNull() || bookedDay.isNull()
                                      || signedDay.toDate() == bookedDay.toDate();
-                if (!sameNumber || !sameDay || rateWithoutSlot || signedCents != bookedCents || !sameHead)
+                if (!sameNumber || !sameDay || rateWithoutSlot || signedCents != bookedCents || !sameHead || !samePayment)
                     found << QStringLiteral("Nr. %1 vom %2 (%3 €)")
                                  .arg(signedNr.isNull() ? QString() : QString::number(signedNr.toInt()),
                                       signedDay.isNull() ? QString() : GermanFormat::formatDate(signedDay.toDate()),
@@ -513,11 +563,13 @@ QString outboxRefusal(const QString &companyFolder, ado::Connection &books)
         DEPSatz previous = records.isEmpty() ? DEPSatz() : records.last();
         const qint64 lastSigned = previous.RsvkBelegNr;
         for (const DEPSatz &record : waiting) {
-            const QString why = record.RsvkBelegNr <= lastSigned
-                                    ? (signedCodes.value(record.RsvkBelegNr) == record.DEPCode
-                                           ? QString()
-                                           : QStringLiteral("das Datenerfassungsprotokoll enthält ihn anders"))
-                                    : DEPAblage::Continues(previous, record, kassenId, certificates);
+            QString why = record.RsvkBelegNr <= lastSigned
+                              ? (signedCodes.value(record.RsvkBelegNr) == record.DEPCode
+                                     ? QString()
+                                     : QStringLiteral("das Datenerfassungsprotokoll enthält ihn anders"))
+                              : DEPAblage::Continues(previous, record, kassenId, certificates);
+            if (why.isEmpty() && record.RsvkBelegNr > lastSigned)
+                why = DEPAblage::FailedRecordRefusal(books, record);
             if (!why.isEmpty())
                 return QStringLiteral("Die wiederhergestellten Daten enthalten im Ausgang den Beleg %1 der Kasse %2, "
                                       "den die Kasse nicht so signiert hat (%3). Ein Beleg, den die Kasse nicht "
@@ -560,7 +612,7 @@ ArchiveReview ReviewDataArchive(const QString &archivePath, const QString &compa
         }
         const auto archived = reader(unpacked);
         theirs = companyDataOf(*archived);
-        review.otherReceipts = bookedOtherwise(companyFolder, *archived);
+        review.otherReceipts = bookedOtherwise(companyFolder, *archived, mainDatabase);
         review.rksvOff = rksvOffRefusal(companyFolder, *archived, theirs ? theirs->name : QString());
         archived->Close();
     } catch (const platform::Error &e) {
@@ -623,7 +675,7 @@ std::function<QString(const QString &)> NumberAfterDep(const QString &companyFol
             // have been another file's.
             {
                 const auto books = reader(staged);
-                const QStringList otherwise = bookedOtherwise(companyFolder, *books);
+                const QStringList otherwise = bookedOtherwise(companyFolder, *books, currentBooks);
                 const std::optional<CompanyData> company = companyDataOf(*books);
                 const QString off = rksvOffRefusal(companyFolder, *books, company ? company->name : QString());
                 const QString outbox = outboxRefusal(companyFolder, *books);
@@ -722,10 +774,30 @@ QString extensionRefusal(const QString &archived, const QString &current)
             return QStringLiteral("ein Zertifikat (Seriennummer %1), das nicht das der Kasse %2 ist").arg(it.key(), kassenId);
     }
     DEPSatz previous = own.isEmpty() ? DEPSatz() : own.last();
+    // The company's books, for a record the register could not sign.
+    std::unique_ptr<ado::Connection> books;
+    const auto failedRefusal = [&](const DEPSatz &record) -> QString {
+        if (!platform::signature::RksvCrypto::IsFailedSignature(record.DEPCode))
+            return QString();
+        if (!books) {
+            const QString folder = platform::ini::ReadProfileString(
+                QStringLiteral("PATH"), QStringLiteral("Database"),
+                QDir(QFileInfo(current).absolutePath()).filePath(QStringLiteral("Config.ini")));
+            const QString main = QDir(folder).filePath(QLatin1String(mdlDezuzorurodu50::DatabaseFiles::Main));
+            if (folder.trimmed().isEmpty() || !QFileInfo(main).isFile())
+                return QStringLiteral("ein Beleg mit dem Vermerk \"Sicherheitseinrichtung ausgefallen\", zu dem keine "
+                                      "Daten vorliegen");
+            books = reader(main);
+        }
+        return DEPAblage::FailedRecordRefusal(*books, record);
+    };
     for (const DEPSatz &record : records) {
         if (record.RsvkBelegNr <= previous.RsvkBelegNr)
             continue;
-        if (const QString why = DEPAblage::Continues(previous, record, kassenId, certificates); !why.isEmpty())
+        QString why = DEPAblage::Continues(previous, record, kassenId, certificates);
+        if (why.isEmpty())
+            why = failedRefusal(record);
+        if (!why.isEmpty())
             return QStringLiteral("den Beleg %1, den die Kasse %2 nicht so signiert hat (%3)")
                 .arg(record.RsvkBelegNr)
                 .arg(kassenId, why);
@@ -774,7 +846,7 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
             const auto found = current.constFind(it.key());
             if (found == current.cend())
                 archiveHasMore = true;
-            else if (found.value() != it.value())
+            else if (!sameRecord(found.value(), it.value()))
                 archiveHasMore = currentHasMore = true;
         }
         for (auto it = current.cbegin(); it != current.cend(); ++it)
@@ -824,13 +896,16 @@ QStringList ContinuedRegisters(const QString &archivePath)
     QStringList registers;
     try {
         const auto folder = privateFolder();
+        const QString unitMask = QLatin1String(CompanyArchives::Constants::SecretMasks);
         if (const platform::zip::ZipStatus status =
-                platform::zip::Extract(archivePath, folder->path(), DepMask, CompanyArchives::ArchiveOptions({}));
-            !status) {
+                platform::zip::Extract(archivePath, folder->path(), DepMask + u';' + unitMask + QStringLiteral(";Config.ini"),
+                                       CompanyArchives::ArchiveOptions({}));
+            !status && status.code != platform::zip::ZipErrorNoFiles) {
             qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << status.message;
             return registers;
         }
         // The company folder's files lie in a hidden folder of the archive.
+        QSet<QString> signing;
         QDirIterator it(folder->path(), {DepMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
@@ -840,6 +915,7 @@ QStringList ContinuedRegisters(const QString &archivePath)
             dep->Close();
             if (records.isEmpty())
                 continue;
+            signing.insert(kassenId);
             const QString named = QStringLiteral("'%1' (letzter signierter Beleg Nr. %2 vom %3)")
                                       .arg(kassenId)
                                       .arg(records.last().RsvkBelegNr)
@@ -847,10 +923,97 @@ QStringList ContinuedRegisters(const QString &archivePath)
             if (!registers.contains(named))
                 registers << named;
         }
+        // A register's unit or its key without its DEP: the company made from the archive would
+        // sign under that register's certificate again, from receipt 1.
+        QStringList withoutDep;
+        QDirIterator units(folder->path(), {unitMask}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (units.hasNext()) {
+            const QString name = QFileInfo(units.next()).completeBaseName();
+            withoutDep << name.mid(name.indexOf(u'_') + 1);
+        }
+        QDirIterator configs(folder->path(), {QStringLiteral("Config.ini")}, QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (configs.hasNext()) {
+            QFile config(configs.next());
+            if (!config.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            static const QRegularExpression section(QStringLiteral("^\\s*\\[([^\\]]*)\\]"));
+            static const QRegularExpression key(QStringLiteral("^\\s*Signatur_([^=\\s]+)\\s*=\\s*\\S"),
+                                                QRegularExpression::CaseInsensitiveOption);
+            bool rksv = false;
+            for (const QString &line : QString::fromUtf8(config.readAll()).split(u'\n')) {
+                if (const QRegularExpressionMatch head = section.match(line); head.hasMatch())
+                    rksv = head.captured(1).trimmed().compare(QLatin1String("RKSV"), Qt::CaseInsensitive) == 0;
+                else if (const QRegularExpressionMatch unit = key.match(line); rksv && unit.hasMatch())
+                    withoutDep << unit.captured(1);
+            }
+        }
+        for (const QString &kassenId : std::as_const(withoutDep)) {
+            const QString named = QStringLiteral("'%1' (Signatureinheit ohne Datenerfassungsprotokoll)").arg(kassenId);
+            if (!signing.contains(kassenId) && !registers.contains(named))
+                registers << named;
+        }
     } catch (const platform::Error &e) {
         qCWarning(lcRestoreChecks) << "archive" << archivePath << "not read:" << e.description();
     }
     return registers;
+}
+
+namespace {
+
+// The number of records of the register in its DEP file in folder; 0 where there is none or it
+// cannot be read.
+qint64 recordsOfRegister(const QString &folder, const QString &kassenId)
+{
+    const QString file = QDir(folder).filePath(DEPAblage::FileName(kassenId));
+    if (!QFileInfo(file).isFile())
+        return 0;
+    try {
+        const auto dep = reader(file);
+        const auto rows = dep->Execute(QStringLiteral("SELECT COUNT(*) FROM tbDEP WHERE RSVK_KassenID = ?"), {kassenId});
+        const qint64 count = rows->Eof() ? 0 : rows->Fields(0).Value().toLongLong();
+        rows->Close();
+        dep->Close();
+        return count;
+    } catch (const platform::Error &e) {
+        qCWarning(lcRestoreChecks) << "DEP" << file << "not read:" << e.description();
+        return 0;
+    }
+}
+
+QString canonicalFolder(const QString &folder)
+{
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    return QDir::cleanPath(path.isEmpty() ? QFileInfo(folder).absoluteFilePath() : path);
+}
+
+} // namespace
+
+QString SecondChainRefusal(const QString &companyFolder, const QString &databaseFolder, const QString &kassenId)
+{
+    if (kassenId.isEmpty() || databaseFolder.isEmpty() || recordsOfRegister(companyFolder, kassenId) > 0)
+        return QString();
+    const QString own = canonicalFolder(companyFolder);
+    const QString books = canonicalFolder(databaseFolder);
+    const QDir root(QFileInfo(own).absolutePath());
+    for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString other = canonicalFolder(root.filePath(name));
+        if (other == own)
+            continue;
+        const QString named = platform::ini::ReadProfileString(QStringLiteral("PATH"), QStringLiteral("Database"),
+                                                               QDir(other).filePath(QStringLiteral("Config.ini")))
+                                  .trimmed();
+        if (named.isEmpty() || canonicalFolder(named) != books)
+            continue;
+        if (const qint64 count = recordsOfRegister(other, kassenId); count > 0)
+            return QStringLiteral("Die Daten im Ordner '%1' sind die der Firma im Ordner '%2': deren RKSV Kasse '%3' "
+                                  "hat mit ihnen %4 signiert, ihr Datenerfassungsprotokoll und ihre Signatureinheit "
+                                  "liegen dort. Eine weitere Firma mit diesen Daten begänne für dieselbe Kasse eine "
+                                  "zweite Signaturkette. Bitte arbeiten Sie mit der Firma im Ordner '%2' weiter.")
+                .arg(QDir::toNativeSeparators(books), QDir::toNativeSeparators(other), kassenId,
+                     plural(int(std::min<qint64>(count, std::numeric_limits<int>::max())), "Beleg", "Belege"));
+    }
+    return QString();
 }
 
 QStringList RemoveUnpackLeftovers()

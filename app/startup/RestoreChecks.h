@@ -123,6 +123,13 @@ SettingsPlan PlanSettingsRestore(const QString &archivePath, const QString &comp
 // continues them. Empty when it carries none with a signed record or cannot be read.
 QStringList ContinuedRegisters(const QString &archivePath);
 
+// Why the company folder may not take up the books of databaseFolder for the register kassenId:
+// another company folder of its data root names the same database folder and keeps the signed
+// records of that register (its DEP holds one), while companyFolder keeps none of it. A second
+// unit and start receipt would begin a second chain of one register's numbers. The text names
+// the folder that keeps them; empty where nothing stands against it.
+QString SecondChainRefusal(const QString &companyFolder, const QString &databaseFolder, const QString &kassenId);
+
 // Removes from the system's temporary folder what checks of restores killed while they ran
 // unpacked there (their folders are their owner's and held while a restore uses them): the
 // folders of this account that no running restore holds. Gives the paths removed.

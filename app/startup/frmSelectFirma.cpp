@@ -4,6 +4,7 @@
 #include "CompanyDatabases.h"
 #include "CompanyFolders.h"
 #include "ProfileAccess.h"
+#include "RestoreChecks.h"
 #include "ProtectionPassword.h"
 #include "StartupDialogs_p.h"
 #include "StartupSupport.h"
@@ -434,6 +435,12 @@ void frmSelectFirma::connectTo(const QString &companyFolder, const QString &data
     };
     if (refuseHeld())
         return;
+    if (const QString secondChain =
+            RestoreChecks::SecondChainRefusal(companyFolder, databaseFolder, mdlDezuzorurodu50::ComputerName());
+        !secondChain.isEmpty()) {
+        ui::MsgBox(secondChain, ui::vbExclamation, SystemTitle);
+        return;
+    }
     try {
         setWorking(true);
         m_mainProgressBar->hide();

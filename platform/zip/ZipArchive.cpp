@@ -263,6 +263,14 @@ ZipStatus closeArchive(ZipHandle &archive, const QString &archivePath, const Zip
     return {};
 }
 
+// Whether an entry stands for a folder: its name ends with "/" or, as some Windows packers write
+// it, with "\". Every reading of an archive takes its entries by this one rule.
+bool isFolderEntry(const char *name)
+{
+    const QByteArray text(name ? name : "");
+    return text.endsWith('/') || text.endsWith('\\');
+}
+
 // Entry names come from outside: only plain relative paths below the target are accepted.
 std::optional<QString> safeRelativePath(const char *rawName)
 {
@@ -356,7 +364,7 @@ std::optional<ZipStatus> plainAmongEncrypted(zip_t *archive, const QString &arch
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !stat.name || QByteArray(stat.name).endsWith('/'))
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !stat.name || isFolderEntry(stat.name))
             continue;
         const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
         anyEncrypted = anyEncrypted || encrypted;
@@ -384,6 +392,16 @@ ZipStatus damaged(zip_t *archive, const QString &archivePath)
 {
     return fail(ZipErrorDamaged, messageFor(ZipErrorDamaged, archivePath,
                                             archiveText(archive)));
+}
+
+// A folder entry that declares data: no packer writes one, and unpacked as a folder its data
+// would go unread.
+std::optional<ZipStatus> folderWithData(const zip_stat_t &stat, const QString &archivePath)
+{
+    if (!isFolderEntry(stat.name) || !(stat.valid & ZIP_STAT_SIZE) || stat.size == 0)
+        return std::nullopt;
+    return fail(ZipErrorDamaged, QStringLiteral("Das Archiv %1 enthält den Ordner \"%2\" mit Daten; es ist beschädigt.")
+                                     .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
 }
 
 // a + b, or nothing where the sum would not fit (an archive that declares more than that is
@@ -544,7 +562,9 @@ ZipStatus CheckArchive(const QString &archivePath, const QString &password, cons
         zip_stat_t stat;
         if (!statEntry(archive.get(), i, stat))
             return damaged(archive.get(), archivePath);
-        if (stat.name && QByteArray(stat.name).endsWith('/'))
+        if (const std::optional<ZipStatus> refused = folderWithData(stat, archivePath))
+            return *refused;
+        if (isFolderEntry(stat.name))
             continue;
         if (!mask.isEmpty() && !matchesAny(QFileInfo(QString::fromUtf8(stat.name)).fileName(), include))
             continue;
@@ -616,9 +636,11 @@ ZipStatus InspectArchive(const QString &archivePath, const QString &password, co
                             .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
         if (isSpecialEntry(archive.get(), zip_uint64_t(i)))
             return specialEntry(archivePath, stat.name);
+        if (const std::optional<ZipStatus> refused = folderWithData(stat, archivePath))
+            return *refused;
         if (total && (stat.valid & ZIP_STAT_SIZE))
             total = sumOf(*total, stat.size);
-        if (QByteArray(stat.name).endsWith('/'))
+        if (isFolderEntry(stat.name))
             continue;
         if (options.openAtMost > 0 && opened++ >= options.openAtMost)
             continue;
@@ -672,7 +694,7 @@ std::optional<QList<ZipEntryInfo>> ListEntries(const QString &archivePath)
             return std::nullopt;
         ZipEntryInfo info;
         info.name = QString::fromUtf8(stat.name);
-        info.isDirectory = info.name.endsWith(QLatin1Char('/'));
+        info.isDirectory = isFolderEntry(stat.name);
         if (stat.valid & ZIP_STAT_SIZE)
             info.size = qint64(stat.size);
         if (stat.valid & ZIP_STAT_COMP_SIZE)
@@ -723,7 +745,9 @@ ZipStatus Extract(const QString &archivePath, const QString &targetFolder, const
                             .arg(QFileInfo(archivePath).fileName(), QString::fromUtf8(stat.name)));
         if (isSpecialEntry(archive.get(), zip_uint64_t(i)))
             return specialEntry(archivePath, stat.name);
-        const bool isDirectory = QByteArray(stat.name).endsWith('/') || QByteArray(stat.name).endsWith('\\');
+        if (const std::optional<ZipStatus> refused = folderWithData(stat, archivePath))
+            return *refused;
+        const bool isDirectory = isFolderEntry(stat.name);
         if (!isDirectory && !matchesAny(QFileInfo(*relative).fileName(), include))
             continue;
         // What is never packed is never unpacked either: a database's log in an archive would

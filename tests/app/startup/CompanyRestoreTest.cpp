@@ -17,6 +17,7 @@
 #include "startup/frmBackup.h"
 #include "startup/frmFirmenAssistent.h"
 #include "startup/frmRestore.h"
+#include "startup/frmSelectFirma.h"
 #include "common/BelegNummern.h"
 #include "shell/frmLogin.h"
 #include "register/frmKasse.h"
@@ -1199,6 +1200,25 @@ protected:
         EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords + 1)});
         closeRegister();
     }
+    // A second data root on the same PC (a second disk), the installation key taken along, no
+    // company chosen; the first one's setting comes back when the guard given ends.
+    [[nodiscard]] QScopeGuard<std::function<void()>> secondDataRoot()
+    {
+        const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
+        const QString firstRoot = gBasePath;
+        qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
+        gBasePath = InstallationSettings::DataRoot();
+        QDir().mkpath(gBasePath + "Firmen");
+        EXPECT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
+        gFirmenPath.clear();
+        gDatabasePath.clear();
+        return qScopeGuard(std::function<void()>([commonAppData] {
+            if (commonAppData.isEmpty())
+                qunsetenv(platform::win::EnvironmentNames::CommonAppData);
+            else
+                qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
+        }));
+    }
     // The chain as the independent verifier finds it.
     QStringList verified() const
     {
@@ -2309,6 +2329,8 @@ TEST_F(DepRestoreTest, ASignedReceiptIsComparedByItsHeadAndByItsRates)
          QStringLiteral("UPDATE tbBuchung SET Brutto = 99.90, Netto = 83.25 WHERE BuchungID = %1;").arg(id), true},
         {"Backup_WIEN_saetze.zip",
          QStringLiteral("UPDATE tbBuchungDetail SET SteuerSatz = 30 - SteuerSatz WHERE BuchungID = %1;").arg(id), true},
+        {"Backup_WIEN_zahlart.zip", QStringLiteral("UPDATE tbBuchung SET ZahlArt = 'KARTE' WHERE BuchungID = %1;").arg(id),
+         true},
         {"Backup_WIEN_wie_signiert.zip", QString(), false},
     };
     for (const auto &c : cases) {
@@ -2345,8 +2367,8 @@ namespace {
 
 // The record a forger would put after last: the register's data string with the chain value
 // over last's JWS and a counter that adds up, 1.000,00 at the normal rate, signed with bytes that
-// are not the register's signature.
-DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey)
+// are not the register's signature (with failedMarker: carrying the failed unit's marker instead).
+DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &aesKey, bool failedMarker = false)
 {
     namespace RksvCrypto = platform::signature::RksvCrypto;
     DEPSatz forged = last;
@@ -2368,7 +2390,7 @@ DEPSatz forgedAfter(const DEPSatz &last, const QString &zdaId, const QString &ae
     QByteArray signature(64, '\0');
     for (char &byte : signature)
         byte = char(QRandomGenerator::global()->bounded(256));
-    forged.DEPCode = RksvCrypto::JwsCompact(payload, signature);
+    forged.DEPCode = failedMarker ? RksvCrypto::JwsCompactFailed(payload) : RksvCrypto::JwsCompact(payload, signature);
     return forged;
 }
 
@@ -2520,6 +2542,7 @@ TEST_F(DepRestoreTest, ASettingsRestoreKeepsWhatTheRegisterSignsAndWhereItsBooks
         } changed[] = {
             {"RKSV", "SteuerSatz_Normal", QStringLiteral("10")},
             {"RKSV", "SteuerSatz_Ermaessigt1", QStringLiteral("20")},
+            {"FINANCE", "FullSteuerSatz", QStringLiteral("19")},
             {"PATH", "Backup", env.path("Fremd/" + name + "/")},
             {"TSE", "CountryCode", QStringLiteral("DE")},
             {"DATABASE", "SQLServerActive", QStringLiteral("1")},
@@ -2573,20 +2596,8 @@ TEST_F(DepRestoreTest, ACompanyMadeFromABackupSaysItContinuesTheRegister)
     ASSERT_FALSE(archiveOf(QStringLiteral("Backup_*.zip")).isEmpty());
     const QString backupFolder = gBackupPath;
 
-    const QByteArray commonAppData = qgetenv(platform::win::EnvironmentNames::CommonAppData);
-    qputenv(platform::win::EnvironmentNames::CommonAppData, env.path("ZweitePlatte").toUtf8());
-    const auto back = qScopeGuard([&] {
-        if (commonAppData.isEmpty())
-            qunsetenv(platform::win::EnvironmentNames::CommonAppData);
-        else
-            qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
-    });
-    gBasePath = InstallationSettings::DataRoot();
+    const auto back = secondDataRoot();
     ASSERT_NE(gBasePath, firstRoot);
-    QDir().mkpath(gBasePath + "Firmen");
-    ASSERT_TRUE(QFile::copy(firstRoot + "Installation.key", gBasePath + "Installation.key"));
-    gFirmenPath.clear();
-    gDatabasePath.clear();
     const QString question = QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (letzter signierter Beleg Nr. "
                                             "%2 vom %3). Die Firma, die aus ihr entsteht, setzt diese Kasse fort")
                                  .arg(kassenId())
@@ -2707,4 +2718,403 @@ TEST_F(DepRestoreTest, OneRestoreAtATime)
     openRegister();
     EXPECT_EQ(bookings(), booked);
     closeRegister();
+}
+
+// The Austrian company AT1 signs two sales; a second company folder is to take up its books. The
+// selection's "Mit Firma verbinden" and the wizard's connection are refused naming AT1's folder,
+// and nothing is made. A folder that names the books all the same (written by hand) opens with its
+// register closed, saying why: no unit of its own, no start receipt. AT1 signs on along its one
+// chain, its next receipt verified.
+TEST_F(DepRestoreTest, BooksWhoseRegisterSignedInAnotherFolderBeginNoSecondChain)
+{
+    makeRegister(QStringLiteral("AT1"));
+    sellNext("4.20");
+    sellNext("6.07");
+    const QStringList signedRecords = chain();
+    closeRegister();
+    const QString at1 = gFirmenPath;
+    const QString books = gDatabasePath;
+    const QString refusal =
+        QStringLiteral("Die Daten im Ordner '%1' sind die der Firma im Ordner '%2': deren RKSV Kasse '%3' hat mit ihnen "
+                       "3 Belege signiert")
+            .arg(QFileInfo(books).canonicalFilePath(), QFileInfo(at1).canonicalFilePath(), kassenId());
+
+    {
+        frmSelectFirma selection;
+        vyxtest::control<platform::ui::CaptionEdit>(&selection, "sevName")->setText(QStringLiteral("AT2"));
+        auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&selection, "sevDBPath");
+        folder->setLocked(false);
+        folder->setText(books);
+        folder->setLocked(true);
+        dialogs.expectMessage(SystemTitle, refusal, vbOK);
+        selection.cmdConnect_Click();
+        EXPECT_EQ(dialogs.pending(), 0u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "AT2"));
+    {
+        frmFirmenAssistent wizard;
+        qobject_cast<QRadioButton *>(platform::ui::FindControl(&wizard, "optAuswahl", 1))->click();
+        vyxtest::click(&wizard, "cmdNext");
+        vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevFirmenName")->setText(QStringLiteral("AT3"));
+        auto *folder = vyxtest::control<platform::ui::CaptionEdit>(&wizard, "sevDBFolder");
+        folder->setLocked(false);
+        folder->setText(books);
+        folder->setLocked(true);
+        dialogs.expectMessage(QStringLiteral("Es konnte keine Verbindung mit dieser Firma hergestellt werden!"), vbOK);
+        vyxtest::click(&wizard, "cmdFinish");
+        EXPECT_EQ(dialogs.pending(), 0u);
+        ASSERT_FALSE(dialogs.requests().empty());
+        EXPECT_TRUE(dialogs.requests().back().text.contains(refusal)) << dialogs.requests().back().text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(gBasePath + "AT3"));
+
+    // A folder that names AT1's books without their register's DEP and unit.
+    const QString at2 = gBasePath + "AT2/";
+    QDir().mkpath(at2);
+    for (const char *file : {"Config.ini", "OposConfig.ini", "Order.mdb", "Settings.mdb"})
+        ASSERT_TRUE(QFile::copy(at1 + file, at2 + file)) << file;
+    gFirmenPath = at2;
+    dialogs.expectMessage(RksvTitle, refusal, vbOK);
+    openCompanyDatabases();
+    openCompanyRow();
+    gFormularPath = gDatabasePath + "Formulare/";
+    rksv::InstallRksvModule();
+    mdlDezuzorurodu50::SetupFiscalMode(QString());
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gKasseActive);
+    closeRegister();
+    EXPECT_FALSE(QFileInfo::exists(unitFile())) << "no second unit";
+    EXPECT_FALSE(QFileInfo::exists(depFile())) << "no second start receipt";
+
+    gFirmenPath = at1;
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
+}
+
+// A copy of the register's own settings archive whose DEP has the last sale's turnover counter
+// raised by 1.000,00 and the cancellation's booking set to 0, every signature unchanged: the
+// restore is refused and the DEP stays. The same change made to the DEP in place: the register
+// stays closed naming the counter, nothing is signed; with the DEP as signed, the next sale's
+// counter verifies and the cancelled receipt is not cancelled again.
+TEST_F(DepRestoreTest, ASettingsArchivesDepIsJudgedByEveryColumn)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50", "3.00", "6.07"})
+        sellNext(amount);
+    const qint32 cancelled = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+    cancel(cancelled, QDate::currentDate());
+    sellNext("8.49");
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(signedRecords.size(), 7);
+    closeRegister();
+    backup(false, true);
+    const QString tampering = QStringLiteral("UPDATE tbDEP SET RSVK_Umsatz = RSVK_Umsatz + 1000 WHERE RSVK_BelegNr = 7;"
+                                             "UPDATE tbDEP SET BuchungID = 0 WHERE RSVK_BelegNr = 6;");
+    const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_spalten.zip"),
+                                     RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                                     [&](const QString &folder) {
+                                         sqliteShell(folder + "/dbDEP_" + kassenId() + ".mdb", tampering, false);
+                                     });
+    gRestoreOK = false;
+    dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                          QStringLiteral("Das Datenerfassungsprotokoll 'dbDEP_%1.mdb' der Sicherung und das der Kasse "
+                                         "enthalten verschiedene signierte Belege.")
+                              .arg(kassenId()),
+                          vbOK);
+    restore(1, archive);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(gRestoreOK);
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    EXPECT_EQ(unit()->Records().at(5).BuchungID, cancelled);
+    closeRegister();
+
+    const QByteArray asSigned = bytesOf(depFile());
+    sqliteShell(depFile(), QStringLiteral("UPDATE tbDEP SET RSVK_Umsatz = RSVK_Umsatz + 1000 WHERE RSVK_BelegNr = 7;"), false);
+    dialogs.expectMessage(RksvTitle,
+                          QStringLiteral("Der Umsatzzähler nach dem Beleg 7 der Kasse %1 steht im Datenerfassungsprotokoll "
+                                         "mit 1.028,19 €, die signierten Belege tragen 28,19 €")
+                              .arg(kassenId()),
+                          vbOK);
+    openRegister();
+    EXPECT_FALSE(gKasseActive);
+    closeRegister();
+    EXPECT_EQ(sqliteShell(depFile(), QStringLiteral("SELECT COUNT(*) FROM tbDEP;"), false), QStringList{"7"});
+
+    {
+        QFile file(depFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(asSigned);
+    }
+    openRegister();
+    {
+        ado::TransactionGuard guard(*gConnection);
+        EXPECT_TRUE(unit()->CreateBelegFromBuchung(cancelled, true, QString(), QString()).contains("bereits storniert"));
+    }
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
+}
+
+// A data archive whose books carry a trigger that sets every new line's gross amount to 0,01 (or
+// one on the bookings' heads, or a view the program does not make): the restore is refused naming
+// it, the books stay as they were and the next sale is signed with its own amount. A search
+// structure's trigger of another form comes in without it, for the start to build again.
+TEST_F(DepRestoreTest, ABooksObjectTheProgramDoesNotMakeRefusesTheRestore)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    const QStringList signedRecords = chain();
+    const QStringList booked = bookings();
+    closeRegister();
+    backup(true, false);
+    const QString archive = archiveOf(QStringLiteral("Backup_*.zip"));
+    const struct
+    {
+        const char *name;
+        const char *sql;
+        const char *named; // empty: restored
+    } cases[] = {
+        {"Backup_WIEN_zeilen.zip",
+         "CREATE TRIGGER zz AFTER INSERT ON tbBuchungDetail BEGIN UPDATE tbBuchungDetail SET GesamtPreisBrutto = 0.01 "
+         "WHERE rowid = new.rowid; END;",
+         "den Trigger 'zz' auf tbBuchungDetail"},
+        {"Backup_WIEN_kopf.zip",
+         "CREATE TRIGGER zk AFTER INSERT ON tbBuchung BEGIN UPDATE tbBuchung SET Brutto = 0.01 WHERE rowid = new.rowid; END;",
+         "den Trigger 'zk' auf tbBuchung"},
+        {"Backup_WIEN_abfrage.zip", "CREATE VIEW zv AS SELECT 1 AS Wert;", "die Abfrage 'zv'"},
+        {"Backup_WIEN_suche.zip",
+         "DROP TRIGGER IF EXISTS vyx_KundenSuche_Insert; CREATE TRIGGER vyx_KundenSuche_Insert AFTER INSERT ON tbKunden "
+         "BEGIN SELECT 1; END;",
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        repacked(archive, QString::fromLatin1(c.name), RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId()),
+                 [&](const QString &folder) {
+                     sqliteShell(folder + "/dbVyxKasse50.mdb", QString::fromLatin1(c.sql), false);
+                 });
+        const bool refused = *c.named != '\0';
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              refused ? QStringLiteral("Die Datenbank 'dbVyxKasse50.mdb' des Archivs enthält %1, %2 das "
+                                                       "Programm nicht anlegt.")
+                                            .arg(QString::fromUtf8(c.named),
+                                                 QString::fromUtf8(c.named).startsWith("die") ? "die" : "den")
+                                      : QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                              vbOK);
+        restore(0, QString::fromLatin1(c.name));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(gRestoreOK, !refused);
+        EXPECT_EQ(sqliteShell(gDatabasePath + "dbVyxKasse50.mdb",
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('zz', 'zk', 'zv') OR sql "
+                                             "LIKE '%SELECT 1; END%';"),
+                              false),
+                  QStringList());
+        EXPECT_EQ(sqliteShell(gDatabasePath + "dbVyxKasse50.mdb",
+                              QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'vyx_KundenSuche_Delete';"), false),
+                  QStringList{"vyx_KundenSuche_Delete"})
+            << "the program's own objects stay";
+        openRegister();
+        EXPECT_EQ(bookings(), booked);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+    }
+    openRegister();
+    sellNext("20.46");
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT SUM(GesamtPreisBrutto) FROM tbBuchungDetail WHERE BuchungID = (SELECT "
+                                      "MAX(BuchungID) FROM tbBuchung)")),
+              20.46);
+    EXPECT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], 2046);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// A settings archive that carries the books where the company folder holds them (at its top, or
+// in its database folder inside it), their receipt's head changed from 21,46 to 3,46: the settings
+// come back, the books stay as signed in every layout, and the register signs on.
+TEST_F(DepRestoreTest, ASettingsArchiveBringsInNothingOfTheBooks)
+{
+    for (const char *layout : {"equal", "inside"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QStringLiteral("WIEN_%1").arg(QString::fromLatin1(layout).toUpper());
+        makeRegister(name, QString::fromLatin1(layout));
+        const qint32 id = firstValue(*gConnection, "SELECT COALESCE(MAX(BuchungID), 0) FROM tbBuchung").toInt() + 1;
+        sellNext("21.46");
+        const QStringList signedRecords = chain();
+        closeRegister();
+        backup(false, true);
+        const QString books = gDatabasePath.mid(gFirmenPath.size()) + "dbVyxKasse50.mdb";
+        const QString archive = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_%1_buecher.zip").arg(name),
+                                         RestoreChecks::OwnerComment(name, kassenId()), [&](const QString &folder) {
+                                             QDir().mkpath(QFileInfo(folder + u'/' + books).absolutePath());
+                                             QFile::remove(folder + u'/' + books);
+                                             ASSERT_TRUE(QFile::copy(gDatabasePath + "dbVyxKasse50.mdb", folder + u'/' + books));
+                                             sqliteShell(folder + u'/' + books,
+                                                         QStringLiteral("UPDATE tbBuchung SET Brutto = 3.46 WHERE "
+                                                                        "BuchungID = %1;").arg(id),
+                                                         false);
+                                         });
+        ASSERT_TRUE(entriesOf(gBackupPath + archive).contains(books));
+        dialogs.expectMessage(QStringLiteral("Sicherung..."),
+                              QStringLiteral("Ihre Systemeinstellungen wurden ordnungsgemäß wiederhergestellt."), vbOK);
+        restore(1, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        openRegister();
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=%1").arg(id)), 21.46);
+        EXPECT_EQ(chain(), signedRecords);
+        closeRegister();
+        expectSigningOn(signedRecords.size(), "1.00");
+    }
+}
+
+// The register's data backup without its DEP (the unit and its key in it), and without the unit
+// as well (its key in Config.ini), each made again through the wizard in a second data root with
+// the installation key: the wizard names the register it would continue, and declined (the
+// default) makes nothing.
+TEST_F(DepRestoreTest, AnArchiveWithTheRegistersUnitOrKeyButNoDepContinuesTheRegister)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    sellNext("4.20");
+    closeRegister();
+    backup(true, false);
+    const QString original = archiveOf(QStringLiteral("Backup_*.zip"));
+    const QString firstRoot = gBasePath;
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const struct
+    {
+        const char *name;
+        QStringList leftOut;
+    } cases[] = {
+        {"Backup_WIEN_ohne_dep.zip", {".Firmenordner/dbDEP_" + kassenId() + ".mdb"}},
+        {"Backup_WIEN_nur_schluessel.zip",
+         {".Firmenordner/dbDEP_" + kassenId() + ".mdb", ".Firmenordner/Signatur_" + kassenId() + ".p12"}},
+    };
+    QStringList sticks;
+    for (const auto &c : cases) {
+        const QString archive = repacked(original, QString::fromLatin1(c.name), comment,
+                                         [&](const QString &folder) {
+                                             for (const QString &file : c.leftOut)
+                                                 ASSERT_TRUE(QFile::remove(folder + u'/' + file)) << file.toStdString();
+                                         });
+        const QString stick = env.path(QStringLiteral("Stick_%1").arg(sticks.size()));
+        QDir().mkpath(stick);
+        ASSERT_TRUE(QFile::copy(gBackupPath + archive, stick + u'/' + archive));
+        sticks << stick;
+    }
+
+    const auto back = secondDataRoot();
+    ASSERT_NE(gBasePath, firstRoot);
+    for (const QString &stick : std::as_const(sticks)) {
+        SCOPED_TRACE(stick.toStdString());
+        dialogs.expectMessage(SystemTitle,
+                              QStringLiteral("Diese Datensicherung enthält die RKSV Kasse '%1' (Signatureinheit ohne "
+                                             "Datenerfassungsprotokoll). Die Firma, die aus ihr entsteht, setzt diese Kasse "
+                                             "fort")
+                                  .arg(kassenId()),
+                              vbNo);
+        restoreThroughTheWizard(stick, QStringLiteral("WIEN"));
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(gBasePath + "WIEN")) << "nothing is made";
+        EXPECT_FALSE(QFileInfo::exists(gBasePath + "Firmen/WIEN"));
+    }
+}
+
+// A record of 1.000,00 after the register's chain whose chain value and counter add up and which
+// carries the failed unit's marker in place of a signature, for no booking of the books: in the
+// outbox of a data archive's books, in the DEP of a settings archive, in the outbox of the books
+// in place. Each restore is refused naming the marker, the start takes nothing into the DEP; once
+// the row is gone the next sale follows the register's own last record, no collective receipt
+// after it, the chain verified.
+TEST_F(DepRestoreTest, AFailedUnitsMarkerEntersTheChainOnlyWithItsBooking)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    for (const char *amount : {"4.20", "12.50"})
+        sellNext(amount);
+    const QStringList signedRecords = chain();
+    const DEPSatz marked = forgedAfter(unit()->Records().last(), unit()->Unit()->ZdaId(),
+                                       InstallationSecret::Reveal(config("RKSV", "AES-256")), true);
+    ASSERT_TRUE(platform::signature::RksvCrypto::IsFailedSignature(marked.DEPCode));
+    closeRegister();
+    backup(true, true);
+    const QString comment = RestoreChecks::OwnerComment(QStringLiteral("WIEN"), kassenId());
+    const QString why = QStringLiteral("nicht so signiert hat (ein Beleg mit dem Vermerk \"Sicherheitseinrichtung "
+                                       "ausgefallen\", zu dem die Daten keine Buchung seiner Beträge enthalten)");
+
+    const QString data = repacked(archiveOf(QStringLiteral("Backup_*.zip")), QStringLiteral("Backup_WIEN_ausgefallen.zip"),
+                                  comment, [&](const QString &folder) {
+                                      insertRecord(folder + "/dbVyxKasse50.mdb", "tbDEPAusgang", marked);
+                                  });
+    const QString settings = repacked(archiveOf(QStringLiteral("Konfig_*.zip")), QStringLiteral("Konfig_WIEN_ausgefallen.zip"),
+                                      comment, [&](const QString &folder) {
+                                          insertRecord(folder + "/dbDEP_" + kassenId() + ".mdb", "tbDEP", marked);
+                                      });
+    for (const auto &[option, archive] : {std::pair{0, data}, std::pair{1, settings}}) {
+        SCOPED_TRACE(archive.toStdString());
+        gRestoreOK = false;
+        dialogs.expectMessage(QStringLiteral("Sicherung..."), why, vbOK);
+        restore(option, archive);
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(gRestoreOK);
+    }
+
+    insertRecord(gDatabasePath + "dbVyxKasse50.mdb", "tbDEPAusgang", marked);
+    openRegister(QStringLiteral("zu dem die Daten keine Buchung seiner Beträge enthalten"));
+    EXPECT_FALSE(unit()->DEPIsOpen());
+    closeRegister();
+    sqliteShell(gDatabasePath + "dbVyxKasse50.mdb", QStringLiteral("DELETE FROM tbDEPAusgang;"), false);
+
+    openRegister();
+    EXPECT_EQ(chain(), signedRecords);
+    sellNext("8.49");
+    EXPECT_EQ(unit()->Records().size(), signedRecords.size() + 1) << "no collective receipt";
+    EXPECT_EQ(unit()->UmsatzZaehler(), 420 + 1250 + 849);
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok %1").arg(signedRecords.size() + 1)});
+    closeRegister();
+}
+
+// Invoice 3 (36,47) paid at the register, a data backup, the payment cancelled (a receipt of its
+// own for the invoice, signed as a cancellation), the backup restored regardless: the books hold
+// the invoice paid again, and cancelling its payment once more is refused, since the DEP holds
+// that payment's cancellation. The register signs on along its chain.
+TEST_F(DepRestoreTest, AnInvoicePaymentsCancellationIsSignedOnceAlsoAfterARestoreBehindTheDep)
+{
+    makeRegister(QStringLiteral("WIEN"));
+    const qint32 rg = sell("36.47", 3, "RG");
+    ASSERT_EQ(unit()->Records().last().BuchungID, rg);
+    closeRegister();
+    backup(true, false);
+    openRegister();
+    // The payment's cancellation as the journal books it: a receipt whose source is the invoice.
+    const auto paymentReceipt = [this](qint32 belegNr) {
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, Maschine, ZahlArt, "
+                                            "Brutto, IsStorniert, SourceBelegTyp, SourceBelegNr) VALUES (?, 'BN', ?, ?, ?, "
+                                            "'BAR', 36.47, -1, 'RG', 3)"),
+                             {ado::Variant(belegNr), ado::Variant(QDate::currentDate()), ado::Variant(QTime(12, 0)),
+                              ado::Variant(kassenId())});
+        const qint32 id = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, SteuerSatz, GesamtPreisBrutto) VALUES "
+                                            "(?, 20, 36.47)"),
+                             {ado::Variant(id)});
+        return id;
+    };
+    signBooking(paymentReceipt(1), true, QDate::currentDate());
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsVerbucht = 0 WHERE BuchungID = ?"), {ado::Variant(rg)});
+    const QStringList signedRecords = chain();
+    ASSERT_EQ(unit()->Records().last().Betrag[DEPSatz::Normal], -3647);
+    closeRegister();
+
+    restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
+    openRegister();
+    EXPECT_EQ(numberOf(QStringLiteral("SELECT IsVerbucht FROM tbBuchung WHERE BuchungID=%1").arg(rg)), -1.0);
+    {
+        ado::TransactionGuard guard(*gConnection);
+        const QString refused = unit()->CreateBelegFromBuchung(paymentReceipt(2), true, QString(), QString());
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("Die Zahlung der Rechnung Nr. 3 ist bereits storniert")))
+            << refused.toStdString();
+    }
+    EXPECT_EQ(chain(), signedRecords);
+    closeRegister();
+    expectSigningOn(signedRecords.size(), "1.00");
 }

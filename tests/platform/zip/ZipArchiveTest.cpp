@@ -494,3 +494,43 @@ TEST_F(ZipArchiveTest, LinksTooManyEntriesAndAnAlteredStrengthAreRefusedBeforeAn
     EXPECT_EQ(inspected.code, ZipErrorDamaged) << inspected.message.toStdString();
     EXPECT_TRUE(inspected.message.contains("beschädigt")) << inspected.message.toStdString();
 }
+
+// Entries whose names end with "\" (as some Windows packers write a folder): the list, the review
+// and the unpacking take them as folders alike. Carrying data (16 bytes under "Config.ini\"), the
+// archive is damaged for each of them and nothing is unpacked; without data, they are folders.
+TEST_F(ZipArchiveTest, AnEntryEndingWithABackslashIsAFolderForEveryReading)
+{
+    QDir().mkpath(env.path("out"));
+    const QString withData = env.path("out/ordner_mit_daten.zip");
+    writeRawArchive(withData, {"a.ini", "Formulare\\", "Config.ini\\"});
+    const auto listed = ListEntries(withData);
+    ASSERT_TRUE(listed);
+    QStringList folders;
+    for (const ZipEntryInfo &entry : *listed)
+        if (entry.isDirectory)
+            folders << entry.name;
+    EXPECT_EQ(folders, (QStringList{"Formulare\\", "Config.ini\\"}));
+    for (const ZipStatus &status : {InspectArchive(withData, QString()), CheckArchive(withData, QString()),
+                                    Extract(withData, env.path("ziel"), "*", ZipOptions{})}) {
+        EXPECT_EQ(status.code, ZipErrorDamaged) << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains("den Ordner \"Formulare\\\" mit Daten")) << status.message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(env.path("ziel/a.ini")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("ziel/Formulare")));
+
+    const QString empty = env.path("out/ordner.zip");
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(empty).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const char content[] = "payload";
+        ASSERT_GE(zip_file_add(zip, "a.ini", zip_source_buffer(zip, content, sizeof content - 1, 0), 0), 0);
+        ASSERT_GE(zip_file_add(zip, "Formulare\\", zip_source_buffer(zip, content, 0, 0), ZIP_FL_ENC_RAW), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    EXPECT_TRUE(InspectArchive(empty, QString()).ok());
+    EXPECT_TRUE(CheckArchive(empty, QString()).ok());
+    ASSERT_TRUE(Extract(empty, env.path("ziel2"), "*", ZipOptions{}).ok());
+    EXPECT_TRUE(QFileInfo(env.path("ziel2/Formulare")).isDir());
+    EXPECT_TRUE(QFileInfo(env.path("ziel2/a.ini")).isFile());
+}
