@@ -107,6 +107,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A kept size larger than the screen: fitted to it, or maximised where even the least
+    // size does not fit.
+    void fitKeptPlacement();
 
 private:
     void buildToolBar();

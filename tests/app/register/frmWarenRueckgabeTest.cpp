@@ -246,9 +246,7 @@ TEST_F(WarenRueckgabeTest, TheReturnedArticlesNameQuantityAndAmountAreInSight)
     QCoreApplication::processEvents();
     const auto *view = qobject_cast<const QTableView *>(grid(dialog)->view());
     ASSERT_NE(view, nullptr);
-    const QStringList inView = vyxtest::ColumnsInView(view);
-    for (const char *column : {"EAN / Art.Nr", "Bezeichnung", "Anz", "Brutto"})
-        EXPECT_TRUE(inView.contains(QString::fromUtf8(column))) << column << " needs scrolling";
+    vyxtest::ExpectColumnsInView(view, {"EAN / Art.Nr", "Bezeichnung", "Anz", "Brutto"});
     vyxtest::ExpectTextsWhole(&dialog, "returns");
 }
 

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QScreen>
 
@@ -438,8 +439,13 @@ TEST_F(MainWindowTest, TheWindowComesBackAtTheSizeAndStateItWasLeftIn)
         auto main = startMain();
         main->show();
         QApplication::processEvents();
+        // Wider than the test screen, and the least size does not fit it either: the window
+        // takes the screen, its frame and status line in sight; un-maximised, it has its size.
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        main->showNormal();
+        QApplication::processEvents();
         EXPECT_EQ(main->size(), left);
-        EXPECT_FALSE(main->isMaximized());
         main->showMaximized();
         QApplication::processEvents();
         main->SaveWindowPlacement();
@@ -456,6 +462,48 @@ TEST_F(MainWindowTest, TheWindowComesBackAtTheSizeAndStateItWasLeftIn)
     platform::win::registry::DeleteValue(platform::win::registry::Roots::CurrentUser,
                                          QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain"),
                                          QStringLiteral("Geometry"));
+}
+
+// Left on a screen of another width (1600 pixels, as a desktop with a larger monitor), the
+// window comes back maximised when it was left so, and a size larger than this screen is
+// fitted to it: the whole window, its status line included, stands on the screen.
+TEST_F(MainWindowTest, AWindowLeftOnALargerScreenFitsThisOne)
+{
+    namespace registry = platform::win::registry;
+    const QString key = QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain");
+    // A placement as saveGeometry keeps it, its screen's width then changed.
+    const auto keptOnWideScreen = [](bool maximized) {
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        if (maximized)
+            window.showMaximized();
+        QApplication::processEvents();
+        QByteArray data = window.saveGeometry();
+        // magic, version, frame and normal geometry, screen, maximised, full screen: then the width
+        QDataStream at(data.mid(46, 4));
+        qint32 width = 0;
+        at >> width;
+        EXPECT_EQ(width, window.screen()->geometry().width());
+        QByteArray wide;
+        QDataStream(&wide, QIODevice::WriteOnly) << qint32(1600);
+        data.replace(46, 4, wide);
+        return data;
+    };
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "left maximised" : "left at 1600 x 1000");
+        ASSERT_TRUE(registry::WriteValue(registry::Roots::CurrentUser, key, QStringLiteral("Geometry"),
+                                         {registry::ValueType::Binary, keptOnWideScreen(maximized)}));
+        auto main = std::make_unique<frmMDIMain>();
+        main->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()))
+            << main->frameGeometry().x() << "," << main->frameGeometry().y() << " " << main->frameGeometry().width() << "x"
+            << main->frameGeometry().height() << " on " << main->screen()->availableGeometry().width() << "x"
+            << main->screen()->availableGeometry().height();
+    }
+    registry::DeleteValue(registry::Roots::CurrentUser, key, QStringLiteral("Geometry"));
 }
 
 TEST_F(MainWindowTest, MasterDataImportOnlyFromTheLoginScreenAndAlwaysWithAGrant)
