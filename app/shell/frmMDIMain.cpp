@@ -367,6 +367,7 @@ void frmMDIMain::ShowPanel(bool bShow)
         }
         m_navBar->Groups(QString::fromLatin1(Groups::RKSV))->setVisible(gRKSVActive);
         m_navBar->setVisible(bShow);
+        m_signedIn = bShow;
         if (bShow) {
             if (!gUser)
                 throw platform::Error(91, QStringLiteral("frmMDIMain"),
@@ -661,6 +662,13 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
                 continue;
             }
             // A signed-in user's window is open: sign off instead of ending.
+            cancel = true;
+            Logout_User();
+            return;
+        }
+        // Signed in with no window open (after a Z closing, or with the register switched off):
+        // the close signs off all the same; the sign-in's close then ends the program.
+        if (m_signedIn && !loginLoaded) {
             cancel = true;
             Logout_User();
             return;

@@ -366,7 +366,9 @@ TEST_F(MainWindowTest, ClosingEndsFromTheLoginScreenWithTheBackupOfAFileDatabase
         {false, true, false, 1},
         {false, true, true, 0},
         {false, false, false, 0},
-        {true, true, false, 0}, // signed in, no other window: ends at once
+        // Signed in with no window open (as after a Z closing): the close signs off, the
+        // second close ends from the sign-in.
+        {true, true, false, 1},
     };
     const QString database = gConnection->ConnectionString();
     // The sign-in opens no notice in place of the register here.
@@ -382,6 +384,13 @@ TEST_F(MainWindowTest, ClosingEndsFromTheLoginScreenWithTheBackupOfAFileDatabase
         int &backups = countingLine(QString::fromLatin1(ModuleDispatch::Keys::Backup));
         auto main = c.signedIn ? signedInMain() : startMain();
         main->show();
+        if (c.signedIn) {
+            EXPECT_FALSE(main->close());
+            flushDeletes();
+            EXPECT_NE(loginOf(*main), nullptr);
+            EXPECT_TRUE(main->mainNavBar()->isHidden());
+            EXPECT_EQ(backups, 0);
+        }
         EXPECT_TRUE(main->close());
         EXPECT_FALSE(gConnection) << "the databases stay open";
         EXPECT_EQ(backups, c.backups);
