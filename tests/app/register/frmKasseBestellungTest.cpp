@@ -450,6 +450,31 @@ TEST_F(BestellungTest, ALongNameIsCutNotThePricesBesideIt)
     }
 }
 
+// A weighed article kept in stock by the kilogram: the register names the stock in kg, and the
+// sale's stock protocol row counts the weight sold in kg.
+TEST_F(BestellungTest, AWeighedArticlesStockReadsInKilograms)
+{
+    ArtikelDaten kaese;
+    kaese.ean = QStringLiteral("3100");
+    kaese.bezeichnung = QStringLiteral("Bergkäse");
+    kaese.wiegeWare = true;
+    kaese.einheit = QStringLiteral("kg");
+    kaese.lager = true;
+    kaese.istBestand = 5;
+    artikel(kaese);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET VEEinheit='Stück' WHERE EAN='3100';"));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QStringLiteral("0,4"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    enter(QStringLiteral("3100"));
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QStringLiteral("Lagerbestand: 5 kg"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_DOUBLE_EQ(firmatest::FirmaTest::value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='3100';")).toDouble(), 4.6);
+    EXPECT_EQ(firmatest::FirmaTest::value(QStringLiteral("SELECT Einheit FROM tbArtikelLagerProtokoll WHERE EAN='3100';")).toString(),
+              QStringLiteral("kg"));
+}
+
 TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)
 {
     gRechte[Rechte::Artikel] = false;
