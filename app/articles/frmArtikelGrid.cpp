@@ -202,7 +202,9 @@ void frmArtikel::sevArtikel_RowLoaded(int row, platform::ui::LoadedRow &rowObjec
                 rowObject.SetText(key, GermanFormat::Format(doubleOf(rowObject.Value(key)) * factor, CurrencyFormat));
             });
         QString einheit;
-        PassOver([&] { einheit = mdlDezuzorurodu50::TextOf(rowObject.Value(QStringLiteral("VEEinheit"))); });
+        PassOver([&] {
+            einheit = mdlDezuzorurodu50::LagerEinheit([&rowObject](const QString &name) { return rowObject.Value(name); });
+        });
         for (const char *column : {"SollBestand", "IstBestand"})
             PassOver([&] {
                 const QString key = QString::fromLatin1(column);

@@ -232,6 +232,9 @@ struct InputBoxRecord
     QString Description;
     QString FieldCaption;
     bool bShowButton = false;
+    // The most characters the field takes, told where more are typed; 0: no limit. A caller
+    // that sets it sets it back after the dialog.
+    int MaxLength = 0;
 };
 extern InputBoxRecord gInputBox;
 

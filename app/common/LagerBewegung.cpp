@@ -90,7 +90,8 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
         const QString where = QStringLiteral("EAN=?");
         LockRows(connection, QStringLiteral("tbArtikel"), QStringLiteral("IstBestand"), where, {EAN});
         const auto article = connection.Execute(
-            QStringLiteral("SELECT EAN, VEMenge, Einheit, VEEinheit, IstBestand FROM tbArtikel WHERE EAN=?;"), {EAN});
+            QStringLiteral("SELECT EAN, VEMenge, Einheit, VEEinheit, IstBestand, IsWiegeWare FROM tbArtikel WHERE EAN=?;"),
+            {EAN});
         if (!article || article->Eof())
             return false;
         const ado::Variant istBestand = article->Fields(QStringLiteral("IstBestand")).Value();
@@ -113,9 +114,8 @@ bool UpdateLagerBestand(const QString &Modul, const QString &EAN, double Menge, 
         // The protocol row counts what the stock moved, in the stock's unit (the packing unit,
         // else the article's unit), so that its old and new stock differ by its quantity. An
         // article without a unit text still moves; its protocol row shows no unit.
-        QString einheit = GetFieldValue(article->Fields(QStringLiteral("VEEinheit"))).toString();
-        if (isBlank(einheit))
-            einheit = GetFieldValue(article->Fields(QStringLiteral("Einheit"))).toString();
+        const QString einheit =
+            LagerEinheit([&article](const QString &name) { return article->Fields(name).Value(); });
         const double bewegung = RoundValue(std::abs(newBestand - oldBestand), 4);
 
         connection.Execute(QStringLiteral("UPDATE tbArtikel SET IstBestand=? WHERE EAN=?;"), {newBestand, ean});
@@ -171,6 +171,28 @@ bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge,
                            {moved, moved, EAN});
         transaction.commit();
     });
+}
+
+QString LagerEinheit(const QString &einheit, const QString &veEinheit, const ado::Variant &veMenge, bool wiegeWare)
+{
+    const bool einzeln = veMenge.isNull() || veMenge.isEmpty() || veMenge.toDouble() == 1;
+    if ((wiegeWare && einzeln && !isBlank(einheit)) || isBlank(veEinheit))
+        return einheit;
+    return veEinheit;
+}
+
+QString LagerEinheit(const std::function<ado::Variant(const QString &name)> &column)
+{
+    const auto value = [&column](const char *name) {
+        try {
+            const ado::Variant v = column(QString::fromLatin1(name));
+            return v.isNull() ? ado::Variant() : v;
+        } catch (const platform::Error &) {
+            return ado::Variant();
+        }
+    };
+    return LagerEinheit(value("Einheit").toString(), value("VEEinheit").toString(), value("VEMenge"),
+                        value("IsWiegeWare").toBool());
 }
 
 bool SetLieferantEKPreis(const QString &EAN, Currency EKPreis)

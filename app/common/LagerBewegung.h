@@ -22,8 +22,7 @@ namespace mdlDezuzorurodu50 {
 // The new stock is rounded to 4 decimals (RoundValue, halves away from zero). Aktion is the protocol's
 // action text as passed; when it is empty or blank, "Lagerzugang" or "Lagerabgang".
 // The protocol row keeps the stock's movement (in stock units, to 4 decimals: the difference
-// of the stock before and after, which it keeps too) in the stock's unit, VEEinheit, or the
-// article's Einheit where it has none.
+// of the stock before and after, which it keeps too) in the stock's unit (LagerEinheit).
 //
 // Returns true when the stock moved. Returns false, writing nothing, for an EAN without an
 // article and for an article whose stock is empty or whose VEMenge is empty or 0 when a
@@ -54,6 +53,15 @@ void LockRows(ado::Connection &connection, const QString &table, const QString &
 // part counted afterwards takes back out, since that count sees the movement on the shelf.
 // Does nothing without a stock-taking database; a failure is logged and returns false.
 bool UpdateInventurBestand(const QString &EAN, double SollBestand, double Menge, bool bZugang);
+
+// The unit a stock figure of an article counts: its packing unit (VEEinheit); for a weighed
+// article whose pack holds one of its units, that unit itself ("kg"), in which it is weighed,
+// sold and counted. A blank packing unit gives the article's unit.
+QString LagerEinheit(const QString &einheit, const QString &veEinheit, const ado::Variant &veMenge, bool wiegeWare);
+// The same from the article's columns Einheit, VEEinheit, VEMenge and IsWiegeWare as column
+// gives them (a row of a list, a recordset); a column it cannot give (throws platform::Error)
+// counts as empty.
+QString LagerEinheit(const std::function<ado::Variant(const QString &name)> &column);
 
 // Writes the purchase price into the first supplier row of the article (no order imposed);
 // other supplier rows keep theirs. Nothing happens without a supplier row. False on failure.

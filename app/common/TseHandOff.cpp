@@ -3,6 +3,7 @@
 #include "common/ErrorReport.h"
 #include "common/Globals.h"
 #include <InstallationSettings.h>
+#include "startup/DEPAT.h"
 #include "startup/ProfileAccess.h"
 
 #include <DialogSeam.h>
@@ -169,8 +170,16 @@ void ShowRKSVMeldung(bool ausserBetrieb)
                                                   "drucken und bei FinanzOnline einreichen. "),
                              platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("RKSV Meldung"));
     } else {
+        // The unit's own reason, as the start tells it (its file gone, a card missing).
+        QString grund;
+        if (gDEPAT) {
+            try {
+                grund = gDEPAT->ErrorMessage().trimmed();
+            } catch (const platform::Error &) {
+            }
+        }
         platform::ui::MsgBox(QStringLiteral("Die RKSV Sicherheitseinrichtung steht im Moment nicht zur Verfügung.") + CrLf
-                                 + CrLf + blocked,
+                                 + CrLf + blocked + (grund.isEmpty() ? QString() : CrLf + CrLf + grund),
                              platform::ui::vbOKOnly | platform::ui::vbInformation, QStringLiteral("RKSV Meldung"));
     }
 }

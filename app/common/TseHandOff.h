@@ -32,7 +32,8 @@ QString TSEJobDate(const QDateTime &moment);
 QString TSEDataProgramPath();
 
 // "RKSV Meldung": the signature unit is out of service (true) or momentarily unavailable
-// (false), so register bookings are blocked. Blocks nothing itself.
+// (false, with the unit's reason where it names one), so register bookings are blocked. Blocks
+// nothing itself.
 void ShowRKSVMeldung(bool ausserBetrieb);
 // "RKSV Meldung" of an Austrian company whose RKSV is not switched on yet: what its register
 // needs (the RKSV switched on under "Firmendaten" and a new start) instead of the German TSE

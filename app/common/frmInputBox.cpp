@@ -81,6 +81,7 @@ void frmInputBox::Form_Load()
     m_sevEingabe->setCaptionWidth(
         std::max(m_sevEingabe->captionWidth(), m_sevEingabe->fontMetrics().horizontalAdvance(gInputBox.FieldCaption) + 12));
     m_sevEingabe->setFormat(gInputBox.InputType);
+    m_sevEingabe->setMaxLength(std::max(gInputBox.MaxLength, 0));
     if (gInputBox.InputType == platform::ui::CaptionEdit::FormatNumber)
         m_sevEingabe->setDecimals(gInputBox.bDecimals ? Constants::WideNumberDecimals : Constants::NumberDecimals);
     try {

@@ -139,7 +139,7 @@ bool loadRksvData(VyxOposDllExt::Kassenbon &bon, const ado::Recordset &row)
 
 } // namespace
 
-bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
+bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung, bool bJornal)
 {
     try {
         if (!gOpos)
@@ -158,7 +158,7 @@ bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung)
         const bool storniert = value(row, "IsStorniert").toBool();
         bon->setTitle(storniert ? QStringLiteral("Stornobeleg") : QStringLiteral("Kassenbeleg"));
         bon->setInfoText(storniert ? text(row, "StornoGrund") : QString());
-        if (value(row, "IsGedruckt").toBool() && !rechnung)
+        if (value(row, "IsGedruckt").toBool() && (!rechnung || bJornal))
             bon->setTitle(bon->Title() + QStringLiteral(" - Kopie"));
 
         if (!rechnung) {

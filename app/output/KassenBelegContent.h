@@ -17,4 +17,9 @@ namespace ado { class Recordset; }
 // the DEP's data ("Die Informationen aus dem Datenerfassungsprotokoll konnten nicht geladen
 // werden.") the result is false. Any other failure is reported under
 // "frmMDIMain.FillOposObject_KassenBeleg" and gives false. The row is neither moved nor changed.
-bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung);
+//
+// The title is "Kassenbeleg" or "Stornobeleg", " - Kopie" added for a receipt printed before
+// (IsGedruckt). An invoice's IsGedruckt also tells its own print, so an invoice paid at the
+// register is a copy only where bJornal says the print comes from a journal: its payment's
+// receipt went out at the payment.
+bool FillOposObject_KassenBeleg(ado::Recordset &xRS_Buchung, bool bJornal = false);

@@ -286,12 +286,12 @@ bool putOut(ado::Recordset &row, qint32 nType)
 
 } // namespace
 
-bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
+bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType, bool bJornal)
 {
     if (nType == VyxOposDllExt::pdrNone)
         return false;
     try {
-        if (!FillOposObject_KassenBeleg(xRS_Buchung))
+        if (!FillOposObject_KassenBeleg(xRS_Buchung, bJornal))
             return false;
         if (!putOut(xRS_Buchung, nType))
             return false;

@@ -20,7 +20,8 @@ namespace ado { class Recordset; }
 // printer that is not set up (message), a failed device print, a cancelled address, a
 // catalogue or job that failed (messages) or a digital receipt not sent. A run-time error
 // cancels a pending edit of the row and is reported under "frmMDIMain.PrintKassenBeleg".
-bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType);
+// bJornal: printed from a journal (FillOposObject_KassenBeleg).
+bool PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType, bool bJornal = false);
 
 // The designer on the receipt template of the fiscal mode, with the catalogue declared first
 // (frmMDIMain.PageSetup_KassenBeleg). Errors are reported under that name.

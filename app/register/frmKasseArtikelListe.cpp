@@ -5,6 +5,7 @@
 #include "common/ErrorReport.h"
 #include "common/FieldRoutines.h"
 #include "common/Globals.h"
+#include "common/LagerBewegung.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "partners/rights/Rechte.h"
@@ -96,7 +97,8 @@ void frmKasse::sevArtikelListeArtikel_RowLoaded(int row, platform::ui::LoadedRow
         }
     });
     PassOver([&] {
-        const QString unit = mdlDezuzorurodu50::TextOf(rowObject.Value(QStringLiteral("VEEinheit")));
+        const QString unit =
+            mdlDezuzorurodu50::LagerEinheit([&rowObject](const QString &name) { return rowObject.Value(name); });
         for (const char *column : {"SollBestand", "IstBestand"}) {
             PassOver([&] {
                 const QString key = QString::fromLatin1(column);

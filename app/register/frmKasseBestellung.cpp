@@ -12,6 +12,7 @@
 #include "common/FieldRoutines.h"
 #include "common/GutscheinCode.h"
 #include "common/Globals.h"
+#include "common/LagerBewegung.h"
 #include "common/ListenGrid.h"
 #include "common/PassOver_p.h"
 #include "common/PictureFile.h"
@@ -762,13 +763,16 @@ void frmKasse::sevBestellung_RowChange(int row)
         } else {
             if (tmpArtikel->State() != ado::adStateClosed)
                 tmpArtikel->Close();
-            tmpArtikel->Open(QStringLiteral("SELECT IstBestand, VEEinheit FROM tbArtikel WHERE EAN=?;"),
-                             {mdlDezuzorurodu50::TextOf(cell("EAN"))});
+            tmpArtikel->Open(
+                QStringLiteral("SELECT IstBestand, VEEinheit, Einheit, VEMenge, IsWiegeWare FROM tbArtikel WHERE EAN=?;"),
+                {mdlDezuzorurodu50::TextOf(cell("EAN"))});
             if (tmpArtikel->Eof())
                 ShowLagerBestand(QStringLiteral("Lagerbestand: unbekannt"));
             else
                 ShowLagerBestand(QStringLiteral("Lagerbestand: ") + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(0).Value())
-                                 + QLatin1Char(' ') + mdlDezuzorurodu50::TextOf(tmpArtikel->Fields(1).Value()));
+                                 + QLatin1Char(' ')
+                                 + mdlDezuzorurodu50::LagerEinheit(
+                                     [this](const QString &name) { return tmpArtikel->Fields(name).Value(); }));
         }
 
         // The article's picture.

@@ -285,7 +285,7 @@ qint32 frmKasse::JornalPrinterDialog()
 
 bool frmKasse::JornalPrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
 {
-    return PrintKassenBeleg(xRS_Buchung, nType);
+    return PrintKassenBeleg(xRS_Buchung, nType, true);
 }
 
 void frmKasse::SetJornalMessage(const QString &szText)

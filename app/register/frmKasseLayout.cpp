@@ -164,6 +164,8 @@ void frmKasse::buildControls()
     m_sevBestellung->setAllowColumnResize(true);
     // A new line formats that line alone: the others keep their look while their values stand.
     m_sevBestellung->setReuseUnchangedRows(true);
+    // On a small screen a long name is cut, not the prices beside it.
+    m_sevBestellung->setTextColumnsGiveWay(true);
     m_sspJornalToolBar = panel(m_sevRegisterBestellung, "sspJornalToolBar");
     const std::pair<const char *, const char *> jornalButtons[] = {
         {"cmdJornalDelete", "Löschen"},
@@ -179,6 +181,7 @@ void frmKasse::buildControls()
     // A posted receipt formats its own row alone; the others keep their look while their values
     // stand. Their look also reads the kept card reversals: a change of those draws every row anew.
     m_sevJornal->setReuseUnchangedRows(true);
+    m_sevJornal->setTextColumnsGiveWay(true);
     m_sevJornal->hide();
     m_sspJornalToolBar->hide();
 

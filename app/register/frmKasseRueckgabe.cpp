@@ -5,6 +5,7 @@
 #include "frmWarenRueckgabe.h"
 
 #include "common/ErrorReport.h"
+#include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 
 #include <DataGrid.h>
@@ -13,6 +14,12 @@
 void frmKasse::WarenRueckgabe()
 {
     try {
+        // A return pays the goods' money out of the drawer, as a cancellation does: it asks the
+        // cancellation's right, or another member's grant for this return.
+        if (!CheckRecht(Rechte::BelegStorno, QStringLiteral("Warenrückgabe / Reklamation..."), &m_main)) {
+            FocusInput();
+            return;
+        }
         {
             frmWarenRueckgabe dialog(*this, &m_main);
             dialog.exec();

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <iterator>
 
@@ -244,7 +245,11 @@ void frmKasse::AddSWGroup()
         gInputBox.Title = QStringLiteral("Gruppenname eingeben...");
         gInputBox.Description = QStringLiteral("Geben Sie eine Beschreibung für diese Gruppentaste ein.");
         gInputBox.FieldCaption = QStringLiteral("Bezeichnung");
-        frmInputBox(&m_main).exec();
+        gInputBox.MaxLength = GroupNameLength;
+        {
+            const QScopeGuard noLimit([] { gInputBox.MaxLength = 0; });
+            frmInputBox(&m_main).exec();
+        }
         if (!gInputBox.bOK) {
             FocusInput();
             return;
@@ -289,7 +294,12 @@ void frmKasse::AddSWArtikel()
             FocusInput();
             return;
         }
-        storeOnKey(textOf(article->Fields(QStringLiteral("Bezeichnung"))).left(KeyCaptionLength), ean);
+        const QString name = textOf(article->Fields(QStringLiteral("Bezeichnung")));
+        storeOnKey(name.left(KeyCaptionLength), ean);
+        if (name.size() > KeyCaptionLength)
+            ArtikelNotFound(QStringLiteral("Die Taste nimmt höchstens %1 Zeichen der Artikelbezeichnung auf; weitere "
+                                           "Zeichen wurden nicht übernommen.")
+                                .arg(KeyCaptionLength));
     } catch (const platform::Error &e) {
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.AddSWArtikel"));
     }

@@ -119,7 +119,7 @@ qint32 frmKassenJornal::PrinterDialog()
 
 bool frmKassenJornal::PrintKassenBeleg(ado::Recordset &xRS_Buchung, qint32 nType)
 {
-    return ::PrintKassenBeleg(xRS_Buchung, nType);
+    return ::PrintKassenBeleg(xRS_Buchung, nType, true);
 }
 
 // In the Austrian mode a receipt goes out again only at the station whose signature unit

@@ -35,6 +35,7 @@
 #include <Twips.h>
 
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -42,6 +43,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcMain, "vyx.shell.main")
 
@@ -80,6 +83,37 @@ constexpr int ProgressLeft = 4740;
 constexpr int ProgressTop = 330;
 constexpr int ProgressHeight = 255;
 } // namespace Design
+
+// The kept placement as QWidget::saveGeometry writes it (magic number, version, frame and
+// normal geometry, screen, maximised, full screen, ...): read for a placement that
+// restoreGeometry refuses because it was kept on a screen of another width.
+struct KeptPlacement
+{
+    QRect normal;
+    bool maximized = false;
+};
+
+std::optional<KeptPlacement> readPlacement(const QByteArray &data)
+{
+    QDataStream stream(data);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    stream >> magic >> major >> minor;
+    if (magic != 0x1D9D0CB || major < 1 || major > 3)
+        return std::nullopt;
+    QRect frame;
+    KeptPlacement kept;
+    qint32 screen = 0;
+    quint8 maximized = 0;
+    quint8 fullScreen = 0;
+    stream >> frame >> kept.normal >> screen >> maximized >> fullScreen;
+    if (stream.status() != QDataStream::Ok || !kept.normal.isValid())
+        return std::nullopt;
+    kept.maximized = maximized != 0 || fullScreen != 0;
+    return kept;
+}
 
 bool isUnloaded(const QWidget *form)
 {
@@ -185,12 +219,38 @@ frmMDIMain::frmMDIMain(QWidget *parent)
 
     resize(platform::ui::TwipsToPixels(QSize(Design::MinWidth, Design::MinHeight)));
     // At the size, place and state it was left in; a place off every screen is brought back
-    // onto one.
+    // onto one, also from a screen of another size.
     namespace registry = platform::win::registry;
     if (const std::optional<registry::Value> kept =
             registry::ReadValue(registry::Roots::CurrentUser, PlacementKey, PlacementValue);
-        kept && kept->type == registry::ValueType::Binary && !restoreGeometry(kept->data))
-        qCWarning(lcMain) << "the kept size and place of the main window are not readable";
+        kept && kept->type == registry::ValueType::Binary) {
+        if (restoreGeometry(kept->data)) {
+            fitKeptPlacement();
+        } else if (const std::optional<KeptPlacement> placement = readPlacement(kept->data)) {
+            setGeometry(placement->normal);
+            if (placement->maximized)
+                setWindowState(windowState() | Qt::WindowMaximized);
+            fitKeptPlacement();
+        } else {
+            qCWarning(lcMain) << "the kept size and place of the main window are not readable";
+        }
+    }
+}
+
+void frmMDIMain::fitKeptPlacement()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize room = platform::ui::RoomOnScreen(this);
+    if (!room.isValid() || (width() <= room.width() && height() <= room.height()))
+        return;
+    // Narrowed to the screen as far as the least size allows; on a screen too small for that,
+    // the window takes the screen maximised, its frame and status line in sight.
+    const QSize least = platform::ui::TwipsToPixels(QSize(Design::MinWidth, Design::MinHeight));
+    if (least.width() <= room.width() && least.height() <= room.height())
+        resize(size().boundedTo(room));
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 frmMDIMain::~frmMDIMain()
@@ -307,6 +367,7 @@ void frmMDIMain::ShowPanel(bool bShow)
         }
         m_navBar->Groups(QString::fromLatin1(Groups::RKSV))->setVisible(gRKSVActive);
         m_navBar->setVisible(bShow);
+        m_signedIn = bShow;
         if (bShow) {
             if (!gUser)
                 throw platform::Error(91, QStringLiteral("frmMDIMain"),
@@ -601,6 +662,13 @@ void frmMDIMain::Form_QueryUnload(bool &cancel)
                 continue;
             }
             // A signed-in user's window is open: sign off instead of ending.
+            cancel = true;
+            Logout_User();
+            return;
+        }
+        // Signed in with no window open (after a Z closing, or with the register switched off):
+        // the close signs off all the same; the sign-in's close then ends the program.
+        if (m_signedIn && !loginLoaded) {
             cancel = true;
             Logout_User();
             return;

@@ -75,8 +75,9 @@ public:
     void mainToolBar_ToolClick(platform::ui::CommandTool *tool);
     // Drops the help menu below the company button.
     void cmdDirektWahl_Click();
-    // The close sequence: with a user's window open it signs off instead of closing; from the
-    // login screen it closes the databases and, when set up so, offers the backup.
+    // The close sequence: with a user signed in (a window of his open or not) it signs off
+    // instead of closing; from the login screen it closes the databases and, when set up so,
+    // offers the backup.
     void Form_QueryUnload(bool &cancel);
     // Keeps the window's size, place and state (maximised or not) for the next start; the
     // window comes back so when it is made. Called whenever the window is closed.
@@ -107,6 +108,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // A kept size larger than the screen: fitted to it, or maximised where even the least
+    // size does not fit.
+    void fitKeptPlacement();
 
 private:
     void buildToolBar();
@@ -130,5 +134,6 @@ private:
     std::unique_ptr<print::ReportEngine> m_mainLabel;
     std::unique_ptr<platform::ui::CommonDialog> m_mainDlg;
     bool m_bResetStart = false;
+    bool m_signedIn = false; // the panel shows a signed-in user
     bool m_loaded = false;
 };

@@ -53,6 +53,34 @@ std::vector<ExportColumn> headColumns(bool receipts)
     return columns;
 }
 
+// A line's unit prices, one rule for every table of lines: the gross price of one unit as booked,
+// the net price of one unit from it at the line's rate (so a deposit's net unit price does not
+// depend on how many were booked, whose rounded total the line's own net unit price follows),
+// both signed so that quantity times unit price has the sign of the line's total (a return:
+// quantity -1 at 4.49 gives -4.49).
+struct UnitPrices
+{
+    std::string netto;
+    std::string brutto;
+
+    explicit UnitPrices(const std::string &of)
+    {
+        const std::string sign =
+            "(CASE WHEN " + of + "Menge * " + of + "GesamtPreisBrutto < 0 THEN -1 ELSE 1 END)";
+        brutto = sign + " * ABS(" + of + "EinzelPreisBrutto) AS EPBrutto";
+        netto = sign + " * (CASE WHEN " + of + "EinzelPreisBrutto IS NULL OR " + of + "EinzelPreisBrutto = 0 THEN ABS("
+                + of + "EinzelPreis) ELSE ROUND(ABS(" + of + "EinzelPreisBrutto) / (1 + COALESCE(" + of
+                + "SteuerSatz,0) / 100.0),4) END) AS EPNetto";
+    }
+};
+
+const UnitPrices &unitPrices(bool derivedLines)
+{
+    static const UnitPrices lines("Zeilen.");
+    static const UnitPrices table("");
+    return derivedLines ? lines : table;
+}
+
 // Where a document's line and its cancellation belong. A line belongs to the period of its own
 // day (VyxRegeln::ZahlungsTagSqlZeile: a line added to an invoice later has the day it was added;
 // an invoice paid at the register has the day it was paid, as its till period counts it). A
@@ -156,8 +184,8 @@ TableDefinition detailTable(const char *name, const char *statusText, const std:
                 {"Menge", "Zeilen.Menge AS Menge", K::Fixed3, "gebuchte Menge des Artikels", T::Numeric},
                 {"Einheit", "Zeilen.Einheit AS Einheit", K::Plain, unitDescription, T::AlphaNumeric},
                 {"Steuersatz", "Zeilen.SteuerSatz AS Steuersatz", K::Fixed2, "Steuersatz des Artikels", T::Numeric},
-                {"EPNetto", "Zeilen.EinzelPreis AS EPNetto", K::Fixed4, "Einzelpreis Netto", T::Numeric},
-                {"EPBrutto", "Zeilen.EinzelPreisBrutto AS EPBrutto", K::Fixed4, "Einzelpreis Brutto", T::Numeric},
+                {"EPNetto", unitPrices(true).netto.c_str(), K::Fixed4, "Einzelpreis Netto", T::Numeric},
+                {"EPBrutto", unitPrices(true).brutto.c_str(), K::Fixed4, "Einzelpreis Brutto", T::Numeric},
                 {"GPNetto", "Zeilen.GesamtPreis AS GPNetto", K::Fixed4, "Gesamtpreis Netto", T::Numeric},
                 {"GPBrutto", "Zeilen.GesamtPreisBrutto AS GPBrutto", K::Fixed4, "Gesamtpreis Brutto", T::Numeric},
                 {"Rabatt", "Zeilen.Rabatt AS Rabatt", K::Fixed2, "Höhe des vergebenen Rabatt", T::Numeric},
@@ -410,8 +438,8 @@ std::array<TableDefinition, TableCount> makeDefinitions()
              {"Menge", "Menge", K::Fixed3, "Gebuchte Menge", T::Numeric},
              {"Einheit", "Einheit", K::Plain, "z.B. Stück, Gramm, Paket", T::AlphaNumeric},
              {"SteuerSatz", "SteuerSatz", K::Fixed2, "Steuersatz des Artikels", T::Numeric},
-             {"EPNetto", "EinzelPreis AS EPNetto", K::Fixed4, "Einzelpreis Netto", T::Numeric},
-             {"EPBrutto", "EinzelPreisBrutto AS EPBrutto", K::Fixed4, "Einzelpreis Brutto", T::Numeric},
+             {"EPNetto", unitPrices(false).netto.c_str(), K::Fixed4, "Einzelpreis Netto", T::Numeric},
+             {"EPBrutto", unitPrices(false).brutto.c_str(), K::Fixed4, "Einzelpreis Brutto", T::Numeric},
              {"GPNetto", "GesamtPreis AS GPNetto", K::Fixed4, "Gesamtpreis Netto", T::Numeric},
              {"GPBrutto", "GesamtPreisBrutto AS GPBrutto", K::Fixed4, "Gesamtpreis Brutto", T::Numeric},
          },

@@ -262,6 +262,7 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
         input[pos - 1] = QLatin1Char(',');
     }
     refusedForLength = maxLength > 0 && input.size() > maxLength;
+    refusedWhole = refusedForLength && !multiLine && input.size() - lineShown.size() > 1;
     if (refusedForLength)
         return QValidator::Invalid;
     if (!allowedChars.isEmpty()) {
@@ -305,9 +306,12 @@ QValidator::State CaptionEdit::Private::validateInput(QString &input, int pos) c
 void CaptionEdit::Private::tellLengthLimit() const
 {
     QWidget *field = editor();
+    // A paste that does not fit a single line is refused whole; in a box it is cut to fit.
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
-                       QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; weitere Zeichen wurden nicht "
-                                      "übernommen.")
+                       (refusedWhole && !multiLine ? QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; der eingefügte Text "
+                                                      "wurde nicht übernommen.")
+                                     : QStringLiteral("Dieses Feld nimmt höchstens %1 Zeichen auf; weitere Zeichen "
+                                                      "wurden nicht übernommen."))
                            .arg(maxLength),
                        field);
 }
@@ -685,6 +689,7 @@ CaptionEdit::CaptionEdit(QWidget *parent)
     d->multi->viewport()->installEventFilter(this);
 
     connect(d->line, &QLineEdit::textChanged, this, [this] {
+        d->lineShown = d->line->text();
         d->syncListIndexToText();
         emit Change();
     });

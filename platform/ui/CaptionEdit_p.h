@@ -88,6 +88,8 @@ public:
     bool decimalsSet = false;
     int maxLength = 0;
     mutable bool refusedForLength = false; // the last input refused was too long
+    mutable bool refusedWhole = false;     // ... and added more than one character: a paste
+    QString lineShown;                     // the single line's text before the input checked
     QString allowedChars;
     QString passwordChar;
     bool multiLine = false;

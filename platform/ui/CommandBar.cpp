@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <map>
 
 namespace platform::ui {
@@ -295,9 +296,12 @@ void CommandBar::Private::sync(Placement &placement)
     if (QComboBox *combo = placement.combo) {
         const QSignalBlocker block(combo);
         combo->setEnabled(tool->enabled());
-        combo->setFixedWidth(tool->comboWidth());
         combo->clear();
         combo->addItems(tool->m_list);
+        // A list to pick from shows its entries whole beside its arrow, wider than set where
+        // they need it ("10" in a font size box).
+        combo->setFixedWidth(combo->isEditable() ? tool->comboWidth()
+                                                 : std::max(tool->comboWidth(), combo->sizeHint().width()));
         const int index = int(tool->m_list.indexOf(tool->text()));
         combo->setCurrentIndex(index);
         if (combo->isEditable())

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcDataGrid, "vyx.ui.datagrid")
 
@@ -672,24 +673,28 @@ void DataGrid::Private::fitColumnsToContent()
         }
         used += header->sectionSize(section);
     }
-    int room = view->viewport()->width() - used;
-    // Where the widths set are wider together than the grid, it scrolls anyway: a cut column
-    // then takes what it lacks, from nobody.
-    const bool scrolls = room <= 0;
-    for (const auto &[section, column] : fitting) {
-        const int lacking = need(section) - header->sectionSize(section);
-        if (scrolls) {
-            if (lacking > 0)
-                header->resizeSection(section, need(section));
-            continue;
+    if (textGivesWay) {
+        fitGivingWay(fitting, need, hint);
+    } else {
+        int room = view->viewport()->width() - used;
+        // Where the widths set are wider together than the grid, it scrolls anyway: a cut column
+        // then takes what it lacks, from nobody.
+        const bool scrolls = room <= 0;
+        for (const auto &[section, column] : fitting) {
+            const int lacking = need(section) - header->sectionSize(section);
+            if (scrolls) {
+                if (lacking > 0)
+                    header->resizeSection(section, need(section));
+                continue;
+            }
+            if (room <= 0)
+                break;
+            if (lacking <= 0)
+                continue;
+            const int more = std::min(lacking, room);
+            header->resizeSection(section, header->sectionSize(section) + more);
+            room -= more;
         }
-        if (room <= 0)
-            break;
-        if (lacking <= 0)
-            continue;
-        const int more = std::min(lacking, room);
-        header->resizeSection(section, header->sectionSize(section) + more);
-        room -= more;
     }
     settingWidths = false;
     // A filling column takes what is left, once the others have their widths.
@@ -698,6 +703,85 @@ void DataGrid::Private::fitColumnsToContent()
             refillColumns();
             break;
         }
+    }
+}
+
+bool DataGrid::Private::isTextColumn(const GridColumn &column)
+{
+    switch (column.type()) {
+    case Grid::TypeDate:
+    case Grid::TypeTime:
+    case Grid::TypeMoney:
+    case Grid::TypeBoolean:
+    case Grid::TypeDecimal:
+    case Grid::TypeInteger:
+        return false;
+    default:
+        return column.valueKind() == Grid::KindText || column.valueKind() == Grid::KindOther;
+    }
+}
+
+void DataGrid::Private::fitGivingWay(const std::vector<std::pair<int, const GridColumn *>> &fitting,
+                                     const std::function<int(int)> &need, const std::function<int(int)> &hint)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const int width = view->viewport()->width();
+    std::set<int> texts; // the fitting sections of text columns
+    for (const auto &[section, column] : fitting) {
+        if (isTextColumn(*column))
+            texts.insert(section);
+        else if (need(section) > header->sectionSize(section))
+            header->resizeSection(section, need(section)); // a figure is never cut
+    }
+    // The shown sections in display order, and the last of them that is not text.
+    std::vector<int> shown;
+    int last = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int section = header->logicalIndex(visual);
+        if (header->isSectionHidden(section))
+            continue;
+        shown.push_back(section);
+        const int columnIndex = columnIndexOf(section);
+        if (columnIndex >= 0 && !isTextColumn(*columns[std::size_t(columnIndex)]))
+            last = int(shown.size()) - 1;
+    }
+    const auto widthOf = [&](int from, int to) {
+        int sum = 0;
+        for (int i = from; i < to; ++i)
+            sum += header->sectionSize(shown[std::size_t(i)]);
+        return sum;
+    };
+    const auto widen = [&](int section, int room) {
+        const int more = std::min(need(section) - header->sectionSize(section), room);
+        if (more <= 0)
+            return 0;
+        header->resizeSection(section, header->sectionSize(section) + more);
+        return more;
+    };
+    // Before that column the texts give up what they can spare over their captions, or take
+    // what room is left beside it.
+    int room = width - widthOf(0, last + 1);
+    for (int i = 0; i < last; ++i) {
+        const int section = shown[std::size_t(i)];
+        if (!texts.count(section))
+            continue;
+        if (room < 0) {
+            const int spare = std::min(header->sectionSize(section) - hint(section), -room);
+            if (spare > 0) {
+                header->resizeSection(section, header->sectionSize(section) - spare);
+                room += spare;
+            }
+        } else {
+            room -= widen(section, room);
+        }
+    }
+    // After it, as any grid fits them: from the room beside the columns, or, where the grid
+    // scrolls anyway, from nobody.
+    room = width - widthOf(0, int(shown.size()));
+    const bool scrolls = room <= 0;
+    for (std::size_t i = std::size_t(last + 1); i < shown.size(); ++i) {
+        if (texts.count(shown[i]))
+            room -= widen(shown[i], scrolls ? std::numeric_limits<int>::max() : std::max(room, 0));
     }
 }
 
@@ -1744,6 +1828,15 @@ void DataGrid::setReuseUnchangedRows(bool on)
     d->reuseUnchangedRows = on;
     if (!on)
         d->keptLooks.clear();
+}
+
+bool DataGrid::textColumnsGiveWay() const { return d->textGivesWay; }
+
+void DataGrid::setTextColumnsGiveWay(bool on)
+{
+    d->textGivesWay = on;
+    d->fitPending = true;
+    d->schedulePrepare();
 }
 
 void DataGrid::RedrawRows()

@@ -328,6 +328,14 @@ public:
     // the columns still prepare every row anew).
     bool reuseUnchangedRows() const;
     void setReuseUnchangedRows(bool on);
+    // Off by default. On: the text columns give way to the others. Where the columns are wider
+    // together than the view, the text columns before the last column of figures, dates or
+    // check boxes are narrowed, down to their captions' widths, as far as that column then
+    // stands in view; a text column takes room only once the other columns have what they need.
+    // For a grid whose amounts must stay in sight on a small screen (a cut text shows whole as
+    // the cell's tool tip).
+    bool textColumnsGiveWay() const;
+    void setTextColumnsGiveWay(bool on);
     // Every row's look is made anew by RowLoaded when it is next drawn: for a handler that
     // reads more than the row, once what else it reads has changed.
     void RedrawRows();

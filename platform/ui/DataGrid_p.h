@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -129,6 +130,12 @@ public:
     // room goes. The columns' widths (what a list stores) stay as set; a column the user
     // resized stays as he made it.
     void fitColumnsToContent();
+    // fitColumnsToContent where the text columns give way; fitting: the sections it may size,
+    // in display order, each at its set width; need: what a section's caption and rows need.
+    void fitGivingWay(const std::vector<std::pair<int, const GridColumn *>> &fitting,
+                      const std::function<int(int)> &need, const std::function<int(int)> &hint);
+    // A column of words (not of figures, dates, times or check boxes).
+    static bool isTextColumn(const GridColumn &column);
     // What a section's caption and the rows on screen need, in pixels.
     int contentWidth(int section) const;
     // What the rows on screen need of a section, its caption aside; 0 without rows.
@@ -214,6 +221,7 @@ public:
 
     std::unordered_map<int, Internal::RowLook> looks; // by 0-based row
     bool reuseUnchangedRows = false;
+    bool textGivesWay = false;
     std::unordered_map<int, Internal::RowLook> keptLooks; // by the 0-based row they were made for
     std::vector<int> insertedRows; // 0-based rows taken in since the last fit
     bool preparing = false;

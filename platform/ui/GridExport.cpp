@@ -36,7 +36,7 @@ struct ExportColumn
     int columnIndex = -1; // grid column, 0-based
     int field = -1;       // bound: recordset field
     bool cents = false;   // written as money, rounded to the cent
-    GridHooks::ExportValue value; // the value written, from the stored one; empty: as stored
+    GridHooks::ExportValue value{}; // the value written, from the stored one; empty: as stored
 };
 
 // The export values of a grid's columns, held by a child of the grid so that they end with it.

@@ -124,6 +124,15 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             on = value.toString() == QLatin1String("Wahr") || value.toString() == QLatin1String("1");
         return on ? Qt::Checked : Qt::Unchecked;
     }
+    case Qt::ToolTipRole: {
+        // A text cut by its column reads whole where the pointer rests on it.
+        if (check)
+            return QVariant();
+        const QString text = d->displayText(row, columnIndex);
+        if (text.isEmpty() || d->cellWidth(d->view->itemOption(), row, column) <= d->view->columnWidth(column))
+            return QVariant();
+        return text;
+    }
     case Qt::TextAlignmentRole:
         return QVariant(alignmentOf(gridColumn->alignment()));
     case Qt::ForegroundRole:

@@ -321,16 +321,12 @@ void KeepWindowsOnScreen(QApplication &application)
         application.installEventFilter(new ScreenGuard(&application));
 }
 
-void FitWindowToScreen(QWidget *window)
+namespace {
+
+// The frame the desktop puts around the window: known once it was shown, else the title bar
+// and borders the style gives.
+QMargins frameOf(const QWidget *window)
 {
-    if (!window || window->isMaximized() || window->isFullScreen())
-        return;
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // The frame the desktop puts around the window: known once it was shown, else the title
-    // bar and borders the style gives.
     QMargins frame(window->geometry().left() - window->frameGeometry().left(),
                    window->geometry().top() - window->frameGeometry().top(),
                    window->frameGeometry().right() - window->geometry().right(),
@@ -340,7 +336,31 @@ void FitWindowToScreen(QWidget *window)
         frame = QMargins(border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border,
                          border, border);
     }
-    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    return frame;
+}
+
+} // namespace
+
+QSize RoomOnScreen(const QWidget *window)
+{
+    const QScreen *screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return QSize();
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    return QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+}
+
+void FitWindowToScreen(QWidget *window)
+{
+    if (!window || window->isMaximized() || window->isFullScreen())
+        return;
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QSize room = RoomOnScreen(window);
     const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
     if (size != window->size())
         window->resize(size);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 class QApplication;
@@ -104,5 +105,8 @@ PLATFORM_UI_EXPORT void PrepareModalDialog(QDialog *dialog, QWidget *owner = nul
 PLATFORM_UI_EXPORT void KeepWindowsOnScreen(QApplication &application);
 // What KeepWindowsOnScreen does for a window as it opens.
 PLATFORM_UI_EXPORT void FitWindowToScreen(QWidget *window);
+// The largest size the window itself can have within the free area of its screen, the frame
+// the desktop puts around it included; invalid without a screen.
+PLATFORM_UI_EXPORT QSize RoomOnScreen(const QWidget *window);
 
 } // namespace platform::ui

@@ -391,4 +391,11 @@ QStringList ColumnsInView(const QTableView *view)
     return inView;
 }
 
+void ExpectColumnsInView(const QTableView *view, std::initializer_list<const char *> captions)
+{
+    const QStringList inView = ColumnsInView(view);
+    for (const char *caption : captions)
+        EXPECT_TRUE(inView.contains(QString::fromUtf8(caption))) << caption << " needs scrolling";
+}
+
 } // namespace vyxtest

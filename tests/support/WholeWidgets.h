@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string>
 
 class QSize;
@@ -44,6 +45,9 @@ void ExpectCellsWhole(const QTableView *view, const std::string &where);
 
 // The captions of a grid's shown columns that stand whole in its view without scrolling.
 QStringList ColumnsInView(const QTableView *view);
+// Fails the test for each of these captions (UTF-8) whose column does not stand whole in the
+// grid's view without scrolling.
+void ExpectColumnsInView(const QTableView *view, std::initializer_list<const char *> captions);
 
 // Fails the test for each shown label whose text colour cannot be read on what it stands on:
 // the colour most of the label's area shows when its window is drawn. Contrast as WCAG

@@ -49,6 +49,21 @@ QString unitPrice(const CArtikel &line, const QString &decimalFormat)
 
 } // namespace
 
+ZeilenMenge MengeUndEinzelPreis(const CPrinter &printer, const CArtikel &line)
+{
+    ZeilenMenge zeile;
+    // A printer whose settings were never read prints amounts to the cent.
+    const QString decimalFormat = printer.DecimalFormat().isEmpty() ? QStringLiteral("0.00") : printer.DecimalFormat();
+    if (const std::optional<VyxRegeln::GewichtsZeile> gewicht =
+            VyxRegeln::GewichtsAnzeige(line.Anzahl(), line.Einheit(), line.BasisMenge())) {
+        zeile.gewicht = gewicht->Menge;
+        zeile.einzelPreis = GermanFormat::Format(line.EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je;
+    } else if (printer.PrintEinzelPreis() && line.Anzahl() != 1 && line.Anzahl() != 0) {
+        zeile.einzelPreis = unitPrice(line, decimalFormat);
+    }
+    return zeile;
+}
+
 void KassenbonText::Write(DirectJob &job, CPrinter &printer)
 {
     const std::shared_ptr<Kassenbon> bon = printer.Kassenbon();
@@ -98,19 +113,15 @@ void KassenbonText::Write(DirectJob &job, CPrinter &printer)
             continue;
         }
         // A weighed line shows its weight and the price per unit of weight, as the sale did.
-        const std::optional<VyxRegeln::GewichtsZeile> gewicht =
-            VyxRegeln::GewichtsAnzeige(line->Anzahl(), line->Einheit(), line->BasisMenge());
-        job.PrintPosLine(gewicht ? gewicht->Menge : GermanFormat::CStr(line->Anzahl()), line->Artikelname(),
+        const ZeilenMenge menge = MengeUndEinzelPreis(printer, *line);
+        job.PrintPosLine(menge.gewicht.value_or(GermanFormat::CStr(line->Anzahl())), line->Artikelname(),
                          GermanFormat::Format(line->SteuerSatz(), u"0.0"),
                          GermanFormat::Format(line->GesamtPreisBrutto(), decimalFormat), false, false);
         // The rows under the item in its text column, broken between words; a caption and its
         // value share a row where both fit, else the value stands whole on a row of its own.
         const auto textRow = [&](const QStringList &parts) { job.PrintPosText(parts); };
-        if (gewicht)
-            textRow({label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")),
-                     GermanFormat::Format(line->EinzelPreisBrutto(), decimalFormat) + QStringLiteral(" €/") + gewicht->Je});
-        else if (printer.PrintEinzelPreis() && line->Anzahl() != 1 && line->Anzahl() != 0)
-            textRow({label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")), unitPrice(*line, decimalFormat)});
+        if (!menge.einzelPreis.isEmpty())
+            textRow({label("Bon.Table", "Einzelpreis", QStringLiteral("Einzelpreis")), menge.einzelPreis});
         if (!line->Zusatz1().isEmpty() && printer.PrintZusatz1())
             textRow({line->Zusatz1()});
         if (!line->Zusatz2().isEmpty() && printer.PrintZusatz2())

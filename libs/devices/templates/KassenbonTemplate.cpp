@@ -4,6 +4,7 @@
 #include "CPrinter.h"
 #include "TemplatePrintJob.h"
 #include "TemplateValues_p.h"
+#include "direct/KassenbonText.h"
 #include "content/CArtikel.h"
 #include "content/CSteuer.h"
 #include "content/Kassenbon.h"
@@ -63,7 +64,8 @@ void declareTse(print::ReportEngine &e, CPrinter &printer)
     FieldText(e, QStringLiteral("TSE.SignaturCount"), WholeText(printer.Kassenbon()->TSE_SignaturCount()));
 }
 
-void declareArtikel(print::ReportEngine &e, const CArtikel &a, const QString &bezeichnung)
+void declareArtikel(print::ReportEngine &e, const CArtikel &a, const QString &bezeichnung,
+                    const std::optional<QString> &gewicht = std::nullopt)
 {
     zeilenDef(e, "1");
     FieldText(e, QStringLiteral("Artikeldaten.EAN"), a.EAN());
@@ -73,7 +75,7 @@ void declareArtikel(print::ReportEngine &e, const CArtikel &a, const QString &be
     FieldText(e, QStringLiteral("Artikeldaten.Zusatz2"), a.Zusatz2());
     FieldText(e, QStringLiteral("Artikeldaten.Zusatz3"), a.Zusatz3());
     FieldText(e, QStringLiteral("Artikeldaten.Langtext"), a.LangText());
-    FieldText(e, QStringLiteral("Artikeldaten.Menge"), NumberText(a.Anzahl()));
+    FieldText(e, QStringLiteral("Artikeldaten.Menge"), gewicht.value_or(NumberText(a.Anzahl())));
     FieldText(e, QStringLiteral("Artikeldaten.Einheit"), a.Einheit());
     FieldText(e, QStringLiteral("Artikeldaten.Steuersatz"), OneDecimal(a.SteuerSatz()) + QLatin1Char('%'));
     FieldAmount(e, QStringLiteral("Artikeldaten.EinzelPreis"), AmountText(a.EinzelPreis()));
@@ -94,14 +96,14 @@ void declareSteuer(print::ReportEngine &e, const QString &satz, const QString &b
     FieldAmount(e, QStringLiteral("Steuerdaten.GesamtUst"), ust);
 }
 
-// The article's description on paper: the name, then on lines of their own the gross unit
-// price (when the flag is on and the line holds more than one unit's worth), the additional
-// texts whose flags are on, and the serial number whatever the flags.
-QString description(const CPrinter &printer, const CArtikel &a)
+// The article's description on paper: the name, then on lines of their own the unit price as
+// the direct receipt shows it (MengeUndEinzelPreis), the additional texts whose flags are on,
+// and the serial number whatever the flags.
+QString description(const CPrinter &printer, const CArtikel &a, const ZeilenMenge &menge)
 {
     QString text = a.Artikelname();
-    if (printer.PrintEinzelPreis() && a.EinzelPreis() < a.GesamtPreis())
-        text += CrLf + QStringLiteral("Einzelpreis ") + GermanFormat::Format(a.EinzelPreisBrutto(), u"0.00");
+    if (!menge.einzelPreis.isEmpty())
+        text += CrLf + QStringLiteral("Einzelpreis ") + menge.einzelPreis;
     const bool flags[3] = {printer.PrintZusatz1(), printer.PrintZusatz2(), printer.PrintZusatz3()};
     const QString zusatz[3] = {a.Zusatz1(), a.Zusatz2(), a.Zusatz3()};
     for (int i = 0; i < 3; ++i) {
@@ -167,7 +169,8 @@ bool PrintKassenbonPart(TemplatePrintJob &job, CPrinter &printer)
     const qint32 artikelCount = printer.Kassenbon()->ArtikelCount();
     for (qint32 i = 1; i <= artikelCount; ++i) {
         const std::shared_ptr<CArtikel> artikel = printer.Kassenbon()->ArtikelItem(i);
-        declareArtikel(e, *artikel, description(printer, *artikel));
+        const ZeilenMenge menge = MengeUndEinzelPreis(printer, *artikel);
+        declareArtikel(e, *artikel, description(printer, *artikel, menge), menge.gewicht);
         if (!job.printLine())
             return false;
     }

@@ -261,7 +261,7 @@ TEST_F(ArtikelAbfragenTest, TheStructuresAreAddedOnceAndRepairedWhole)
     expectPiecesAsDerived(*gConnection);
     // A company whose pieces are still derived by one of the view's former forms gets the
     // structure built again under the new one; the former view goes.
-    for (const QString former : {QStringLiteral("vyx_ArtikelScanCodeTeile"), QStringLiteral("vyx_ArtikelScanCodeStuecke")}) {
+    for (const QString &former : {QStringLiteral("vyx_ArtikelScanCodeTeile"), QStringLiteral("vyx_ArtikelScanCodeStuecke")}) {
         gConnection->Execute(QStringLiteral("DROP VIEW vyx_ArtikelScanCodeAbschnitte;"));
         gConnection->Execute(QStringLiteral("CREATE VIEW %1 AS SELECT Teil, Artikel FROM vyx_ArtikelScanCodes;").arg(former));
         gConnection->Execute(QStringLiteral("DELETE FROM vyx_ArtikelScanCodes;"));

@@ -193,7 +193,7 @@ TEST_F(frmInputBoxTest, DigitsTypedOverThePresetAreTaken)
         gInputBox.bOK = false;
         frmInputBox dialog;
         vyxtest::execDriven(dialog, [&](QDialog &d) {
-            QTest::qWaitFor([&d] { return field(&d)->editorWidget()->hasFocus(); });
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return field(&d)->editorWidget()->hasFocus(); }));
             QWidget *typing = QApplication::focusWidget();
             ASSERT_EQ(typing, field(&d)->editorWidget());
             QTest::keyClicks(typing, c.typed);

@@ -311,7 +311,8 @@ TEST_F(KassenBelegPrintTest, TitlesOfCopiesCancellationsAndInvoicesAndTheLineVal
         EXPECT_EQ(declared(engine, "Infotext", true), QStringLiteral("Falscher Artikel"));
     }
 
-    // An invoice paid at the register is never a copy.
+    // An invoice paid at the register: its payment's receipt is no copy for the invoice's own
+    // print, but printed again from a journal it is.
     Beleg invoice;
     invoice.belegTyp = QStringLiteral("RG");
     invoice.belegNr = 4711;
@@ -324,6 +325,14 @@ TEST_F(KassenBelegPrintTest, TitlesOfCopiesCancellationsAndInvoicesAndTheLineVal
         EXPECT_EQ(declared(engine, "BelegNr"), QStringLiteral("RG 4711"));
         EXPECT_EQ(declared(engine, "Artikeldaten.Bezeichnung", true), QStringLiteral("Rechnung Nr. 4711"));
     }
+    engine.calls.clear();
+    ASSERT_TRUE(PrintKassenBeleg(*rg, 2, true));
+    EXPECT_EQ(declared(engine, "BelegTitle"), QStringLiteral("Kassenbeleg - Kopie"));
+    // Never printed, its first print from a journal is no copy either.
+    const auto neu = posted(invoice);
+    engine.calls.clear();
+    ASSERT_TRUE(PrintKassenBeleg(*neu, 2, true));
+    EXPECT_EQ(declared(engine, "BelegTitle"), QStringLiteral("Kassenbeleg"));
 }
 
 TEST_F(KassenBelegPrintTest, AGermanReceiptReadsBackFromTheForm)

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "partners/rights/Rechte.h"
 #include "shell/frmMDIMain.h"
+#include "startup/ListCatalogues.h"
 
 #include <CaptionEdit.h>
 #include <Connection.h>
@@ -134,6 +135,32 @@ TEST_F(ArtikelListeTest, RowsShowTheirPricesStockAndRateAsTheCashierSeesThem)
         EXPECT_EQ(list->CellText(1, QStringLiteral("SteuerSatz")), QStringLiteral("19,0 %"));
         // Only the display changes: the stored price stays net.
         EXPECT_EQ(list->CellValue(1, QStringLiteral("VKPreis1")).toDouble(), 10);
+        delete kasse;
+        flushDeletes();
+    }
+}
+
+// A weighed article's stock counts its own unit, kg, where its pack holds one of them; sold in
+// packs of more, or not weighed, the stock counts packs.
+TEST_F(ArtikelListeTest, AWeighedArticlesStockReadsInItsOwnUnit)
+{
+    struct Case
+    {
+        int wiegeWare;
+        double veMenge;
+        const char *stock;
+    };
+    const Case cases[] = {{-1, 1, "4,60 kg"}, {-1, 5, "4,60 Stück"}, {0, 1, "4,60 Stück"}};
+    // The catalogue's row the program's start adds.
+    mdlDezuzorurodu50::AddWiegeWareListField(QStringLiteral("tbFieldsArtikelKasse"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stock);
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Einheit='kg', VEEinheit='Stück', VEMenge=?, "
+                                            "IsWiegeWare=?, IstBestand=4.6 WHERE EAN='5001';"),
+                             {c.veMenge, c.wiegeWare});
+        KasseDouble *kasse = openKasse();
+        ASSERT_EQ(grid(kasse)->rowCount(), 1);
+        EXPECT_EQ(grid(kasse)->CellText(1, QStringLiteral("IstBestand")), QString::fromUtf8(c.stock));
         delete kasse;
         flushDeletes();
     }

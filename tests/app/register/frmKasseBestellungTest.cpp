@@ -404,9 +404,77 @@ TEST_F(BestellungTest, AfterAScanTheMessageLineAndTheStockStandWhole)
     QCoreApplication::processEvents();
     const auto *view = qobject_cast<const QTableView *>(grid()->view());
     ASSERT_NE(view, nullptr);
-    const QStringList inView = vyxtest::ColumnsInView(view);
-    for (const char *column : {"Artikelname", "Anz", "E-Preis", "G-Preis"})
-        EXPECT_TRUE(inView.contains(QString::fromLatin1(column))) << column << " needs scrolling";
+    vyxtest::ExpectColumnsInView(view, {"Artikelname", "Anz", "E-Preis", "G-Preis"});
+}
+
+// A 58-character name at 1024 x 768 is cut, with its whole text as the cell's tool tip, while
+// the unit, the prices and the discount stand whole beside it; at 1600 x 1000 it reads whole.
+TEST_F(BestellungTest, ALongNameIsCutNotThePricesBesideIt)
+{
+    ArtikelDaten lang;
+    lang.ean = QStringLiteral("4000");
+    lang.bezeichnung = QStringLiteral("Bio-Vollkorn-Dinkel-Sauerteig-Krustenbrot-Roggen-Feinkost1");
+    ASSERT_EQ(lang.bezeichnung.size(), 58);
+    lang.vk1 = 1234.5;
+    artikel(lang);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    kasse->show();
+    main->ShowModule(kasse);
+    enter(QStringLiteral("1000"));
+    enter(QStringLiteral("4000"));
+    const auto *view = qobject_cast<const QTableView *>(grid()->view());
+    ASSERT_NE(view, nullptr);
+    // The second line's cell of a column.
+    const auto cell = [&](const char *key) {
+        const int leading = view->model()->columnCount() - grid()->columnCount();
+        return view->model()->index(1, leading + grid()->IndexOf(QString::fromLatin1(key)) - 1);
+    };
+    const QModelIndex name = cell("Bezeichnung");
+    ASSERT_EQ(name.data().toString(), lang.bezeichnung);
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        main->resize(size);
+        grid()->Refresh();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        vyxtest::ExpectColumnsInView(view, {"Artikelname", "Anz", "Einheit", "E-Preis", "G-Preis", "Rabatt"});
+        vyxtest::ExpectTextsWhole(kasse, "register");
+        for (const char *key : {"Menge", "Einheit", "EinzelPreisBrutto", "GesamtPreisBrutto", "Rabatt"}) {
+            EXPECT_FALSE(cell(key).data().toString().isEmpty()) << key;
+            EXPECT_FALSE(cell(key).data(Qt::ToolTipRole).isValid()) << key << " is cut";
+        }
+        const bool cut = name.data(Qt::ToolTipRole).isValid();
+        EXPECT_EQ(cut, size.width() == 1024);
+        if (cut) {
+            EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), lang.bezeichnung);
+        }
+    }
+}
+
+// A weighed article kept in stock by the kilogram: the register names the stock in kg, and the
+// sale's stock protocol row counts the weight sold in kg.
+TEST_F(BestellungTest, AWeighedArticlesStockReadsInKilograms)
+{
+    ArtikelDaten kaese;
+    kaese.ean = QStringLiteral("3100");
+    kaese.bezeichnung = QStringLiteral("Bergkäse");
+    kaese.wiegeWare = true;
+    kaese.einheit = QStringLiteral("kg");
+    kaese.lager = true;
+    kaese.istBestand = 5;
+    artikel(kaese);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET VEEinheit='Stück' WHERE EAN='3100';"));
+    vyxtest::whenModalOpens([](QWidget *dialog) {
+        vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevMenge"))->setText(QStringLiteral("0,4"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+    });
+    enter(QStringLiteral("3100"));
+    EXPECT_EQ(vyxtest::control<QLabel>(kasse, QStringLiteral("lblLagerBestand"))->text(), QStringLiteral("Lagerbestand: 5 kg"));
+    ASSERT_NE(kasse->bucheBar(), 0);
+    EXPECT_DOUBLE_EQ(firmatest::FirmaTest::value(QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='3100';")).toDouble(), 4.6);
+    EXPECT_EQ(firmatest::FirmaTest::value(QStringLiteral("SELECT Einheit FROM tbArtikelLagerProtokoll WHERE EAN='3100';")).toString(),
+              QStringLiteral("kg"));
 }
 
 TEST_F(BestellungTest, TheGridFormatsTheLinesAndTheRowChangeWritesTheDisplays)

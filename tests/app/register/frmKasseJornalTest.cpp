@@ -2,6 +2,7 @@
 #include "JornalFixture.h"
 #include "DepatStub.h"
 #include "ModalDriver.h"
+#include "WholeWidgets.h"
 
 #include "common/Globals.h"
 #include "shell/frmMDIMain.h"
@@ -25,6 +26,28 @@ namespace registertest {
 namespace {
 
 using platform::ui::vbOK;
+
+// The register in the main window at 1024 x 768 with its journal tab shown: the journal's view.
+class JornalOnScreenTest : public JornalTest
+{
+protected:
+    QTableView *jornalOnScreen()
+    {
+        main->resize(1024, 768);
+        main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        kasse->show();
+        main->ShowModule(kasse);
+        kasse->findChild<platform::ui::TabStrip *>(QStringLiteral("sevRegisterBestellung"))
+            ->setSelectedItem(QStringLiteral("JORNAL"));
+        platform::ui::DataGrid *grid = jornal();
+        EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->isVisible(); }));
+        auto *view = qobject_cast<QTableView *>(grid->view());
+        if (!view)
+            ADD_FAILURE() << "the journal has no table view";
+        return view;
+    }
+};
 
 TEST_F(JornalTest, ListsThisStationsReceiptsAndInvoicesOfTheOpenPeriodNewestFirst)
 {
@@ -109,18 +132,11 @@ TEST_F(JornalTest, RowsShowDatesTimesAndAmountsAndCancelledRowsAreRedInEveryColu
 // The journal on screen, its columns wider together than the grid (set by the catalogue): the
 // date and time columns show their texts whole, and still do after the journal was read
 // again (a posting, a cancellation) and refreshed.
-TEST_F(JornalTest, DateAndTimeStayWholeAfterARefresh)
+TEST_F(JornalOnScreenTest, DateAndTimeStayWholeAfterARefresh)
 {
-    main->resize(1024, 768);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    kasse->show();
-    main->ShowModule(kasse);
-    kasse->findChild<platform::ui::TabStrip *>(QStringLiteral("sevRegisterBestellung"))->setSelectedItem(QStringLiteral("JORNAL"));
-    platform::ui::DataGrid *grid = jornal();
-    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isVisible(); }));
-    auto *view = qobject_cast<QTableView *>(grid->view());
+    QTableView *view = jornalOnScreen();
     ASSERT_NE(view, nullptr);
+    platform::ui::DataGrid *grid = jornal();
     const auto expectWhole = [&](const char *when) {
         QCoreApplication::processEvents();
         for (const char *key : {"Datum", "Zeit"}) {
@@ -165,6 +181,31 @@ TEST_F(JornalTest, DateAndTimeStayWholeAfterARefresh)
     tabs->setSelectedItem(QStringLiteral("JORNAL"));
     ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isVisible(); }));
     expectWhole("after a refresh behind the other tab");
+}
+
+// At 1024 x 768 the journal's amount stands whole in view beside the receipt's kind and the
+// cashier's name, which give way down to their captions.
+TEST_F(JornalOnScreenTest, TheAmountStaysInSightAt1024x768)
+{
+    gConnection->Execute(QStringLiteral("UPDATE tbPersonal SET Name=?;"), {QStringLiteral("Maximiliane Mustermann-Lüdenscheid")});
+    beleg({.nr = 1, .brutto = -1234.5});
+    beleg({.nr = 2, .brutto = 349});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET PersonalName=?;"), {QStringLiteral("Maximiliane Mustermann-Lüdenscheid")});
+    reload();
+    QTableView *view = jornalOnScreen();
+    ASSERT_NE(view, nullptr);
+    platform::ui::DataGrid *grid = jornal();
+    grid->Refresh();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    vyxtest::ExpectColumnsInView(view, {"Beleg-Nr", "Belegtyp", "Datum", "Zeit", "Bearbeiter", "Brutto"});
+    vyxtest::ExpectTextsWhole(kasse, "journal at 1024 x 768");
+    const int leading = view->model()->columnCount() - grid->columnCount();
+    const QModelIndex brutto = view->model()->index(1, leading + grid->IndexOf(QStringLiteral("Brutto")) - 1);
+    EXPECT_EQ(brutto.data().toString(), QStringLiteral("-1.234,50 €"));
+    EXPECT_FALSE(brutto.data(Qt::ToolTipRole).isValid()) << "the amount is cut";
+    const QModelIndex name = view->model()->index(1, leading + grid->IndexOf(QStringLiteral("PersonalName")) - 1);
+    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), QStringLiteral("Maximiliane Mustermann-Lüdenscheid"));
 }
 
 TEST_F(JornalTest, ACopyPrintsTheSelectedRowInTheChosenKind)

@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +113,11 @@ TEST_F(SWTastenTest, EachKindIsStoredOnAnEmptyKeyInThePanelColour)
 
     kasse->cmdArtikel_Click(0);
     kasse->sucheResult = QStringLiteral("Brot|4001");
+    kasse->messages.clear();
     kasse->AddSWArtikel();
+    // The key takes the name's first 50 characters, and the message line says so.
+    EXPECT_EQ(kasse->messages, QStringList{QStringLiteral("Die Taste nimmt höchstens 50 Zeichen der Artikelbezeichnung "
+                                                          "auf; weitere Zeichen wurden nicht übernommen.")});
 
     kasse->cmdArtikel_Click(1);
     vyxtest::whenModalOpens([](QWidget *dialog) {
@@ -196,21 +202,28 @@ TEST_F(SWTastenTest, GroupsAreNamedAndTheirKeysShown)
     EXPECT_EQ(key(kasse, 2)->caption(), QStringLiteral("Milch"));
     EXPECT_EQ(key(kasse, 4)->backColor(), 0u); // own colour, none stored: black
 
+    // Typed past the group name's 20 characters, the field says it takes no more.
     vyxtest::whenModalOpens([](QWidget *dialog) {
         auto *field = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevEingabe"));
         EXPECT_EQ(field->text(), QString());
-        field->setText(QStringLiteral("Milchprodukte und Käsetheke"));
+        field->editorWidget()->setFocus();
+        QToolTip::hideText();
+        QTest::keyClicks(field->editorWidget(), QStringLiteral("Milchprodukte und Kaesetheke"));
+        EXPECT_EQ(field->text(), QStringLiteral("Milchprodukte und Ka"));
+        EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains(QStringLiteral("höchstens 20 Zeichen")))
+            << QToolTip::text().toStdString();
         vyxtest::click(dialog, QStringLiteral("cmdOK"));
     });
     kasse->AddSWGroup();
+    EXPECT_EQ(gInputBox.MaxLength, 0) << "the next input box is not limited";
     EXPECT_EQ(value(QStringLiteral("SELECT Bezeichnung FROM tbShortCutGroup WHERE IndexID=3;")).toString(),
-              QStringLiteral("Milchprodukte und Kä"));
-    EXPECT_EQ(group(kasse, 3)->caption(), QStringLiteral("Milchprodukte und Kä"));
+              QStringLiteral("Milchprodukte und Ka"));
+    EXPECT_EQ(group(kasse, 3)->caption(), QStringLiteral("Milchprodukte und Ka"));
 
     // Renamed in place; a cancelled name changes nothing.
     vyxtest::whenModalOpens([](QWidget *dialog) {
         EXPECT_EQ(vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevEingabe"))->text(),
-                  QStringLiteral("Milchprodukte und Kä"));
+                  QStringLiteral("Milchprodukte und Ka"));
         vyxtest::click(dialog, QStringLiteral("cmdCancel"));
     });
     kasse->AddSWGroup();

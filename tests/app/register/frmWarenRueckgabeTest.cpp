@@ -7,6 +7,7 @@
 
 #include "common/Globals.h"
 #include "output/KassenAbschlussFigures.h"
+#include "partners/rights/Rechte.h"
 #include "register/KasseAuftragVerwaltung.h"
 #include "register/frmWarenRueckgabe.h"
 #include "shell/frmMDIMain.h"
@@ -251,9 +252,7 @@ TEST_F(WarenRueckgabeTest, TheReturnedArticlesNameQuantityAndAmountAreInSight)
     QCoreApplication::processEvents();
     const auto *view = qobject_cast<const QTableView *>(grid(dialog)->view());
     ASSERT_NE(view, nullptr);
-    const QStringList inView = vyxtest::ColumnsInView(view);
-    for (const char *column : {"EAN / Art.Nr", "Bezeichnung", "Anz", "Brutto"})
-        EXPECT_TRUE(inView.contains(QString::fromUtf8(column))) << column << " needs scrolling";
+    vyxtest::ExpectColumnsInView(view, {"EAN / Art.Nr", "Bezeichnung", "Anz", "Brutto"});
     vyxtest::ExpectTextsWhole(&dialog, "returns");
 }
 
@@ -1012,6 +1011,65 @@ TEST_F(WarenRueckgabeTest, AReturnIsRefundedOnceAndNeverHandedToADocument)
                                    "(SELECT OldBestand, NewBestand FROM tbArtikelLagerProtokoll WHERE EAN='SEKT' ORDER BY ID);"))
                   .toString(),
               QStringLiteral("18.0>17.0 17.0>18.0"));
+}
+
+// The group "Kassierer" may neither cancel receipts nor put money in or take it out: its
+// cashier's return pays out only after a member with the cancellation's right granted it.
+TEST_F(WarenRueckgabeTest, AReturnPaysOutOnlyWithTheCancellationsRight)
+{
+    gRechte[Rechte::BelegStorno] = false;
+    gRechte[Rechte::Einlage] = false;
+    gRechte[Rechte::Entnahme] = false;
+    gConnection->Execute(QStringLiteral("INSERT INTO tbRechte (Bezeichnung, BelegStorno) VALUES ('Chef', -1);"));
+    gConnection->Execute(QStringLiteral("INSERT INTO tbPersonal (PersonalNr, Name, LoginName, UserGruppe, PIN, IsGesperrt) "
+                                        "VALUES (8, 'Chef', 'chef', 'Chef', '2222', 0);"));
+    const qint64 espresso = zeile(beleg(3, "BAR"), "4000000000031", 1, 349 / 1.19);
+    const auto rueckgabeDialog = [this, espresso](QWidget *dialog) {
+        auto &rueckgabe = static_cast<frmWarenRueckgabe &>(*dialog);
+        suchen(rueckgabe, QStringLiteral("3"));
+        zurueck(rueckgabe, espresso);
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    };
+
+    // "Warenrückgabe / Reklamation" asks for the right; refused, no return dialog opens.
+    vyxtest::whenModalOpens([](QWidget *grant) {
+        EXPECT_EQ(grant->objectName(), QStringLiteral("frmRechteTemp"));
+        vyxtest::click(grant, QStringLiteral("cmdCancel"));
+    });
+    kasse->DirectFunction(18);
+    EXPECT_EQ(gRechteTemp.RechtName, QStringLiteral("BelegStorno"));
+    EXPECT_EQ(gRechteTemp.Caption, QStringLiteral("Warenrückgabe / Reklamation..."));
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(total(), QStringLiteral("0,00"));
+
+    // Granted by the member with the right, the line comes back and the sale pays it out.
+    vyxtest::whenModalsOpen({[](QWidget *grant) {
+                                 auto *users = vyxtest::control<platform::ui::DataGrid>(grant, QStringLiteral("sevUsers"));
+                                 users->setRow(users->FindRow(QStringLiteral("LoginName"), QStringLiteral("chef")));
+                                 vyxtest::control<CaptionEdit>(grant, QStringLiteral("sevPIN"))->setText(QStringLiteral("2222"));
+                                 vyxtest::click(grant, QStringLiteral("cmdOK"));
+                             },
+                             rueckgabeDialog});
+    kasse->DirectFunction(18);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_EQ(total(), QStringLiteral("-349,00"));
+    const qint32 erstattung = kasse->bucheBar();
+    ASSERT_NE(erstattung, 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {erstattung}).toDouble(), -349);
+
+    // With the right of its own the group asks nobody.
+    gRechte[Rechte::BelegStorno] = true;
+    gRechteTemp = RechteTempRecord{};
+    zeile(beleg(4, "BAR"), "4000000000048", 1, 10);
+    vyxtest::whenModalOpens([this](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmWarenRueckgabe"));
+        suchen(static_cast<frmWarenRueckgabe &>(*dialog), QStringLiteral("4"));
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        vyxtest::click(dialog, QStringLiteral("cmdCancel"));
+    });
+    kasse->DirectFunction(18);
+    EXPECT_TRUE(gRechteTemp.RechtName.isEmpty());
+    EXPECT_EQ(total(), QStringLiteral("-11,90"));
 }
 
 } // namespace

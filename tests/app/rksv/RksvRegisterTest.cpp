@@ -239,6 +239,31 @@ TEST_F(RksvRegisterTest, ACardPulledBetweenTheSaleGateAndItsSignatureBooksTheSal
     EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbDEPAusgang")).toInt(), 0);
 }
 
+// The unit's file removed while the register runs: the sale is refused with the unit's own
+// reason, nothing is booked, and with the file back the next sale is signed.
+TEST_F(RksvRegisterTest, ASaleRefusedForAMissingUnitFileNamesTheReason)
+{
+    const QString path = RksvDEPAT::SoftwareUnitFile(station());
+    QFile unitFile(path);
+    ASSERT_TRUE(unitFile.open(QIODevice::ReadOnly));
+    const QByteArray good = unitFile.readAll();
+    unitFile.close();
+    ASSERT_TRUE(QFile::remove(path));
+    const qint64 buchungen = value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong();
+
+    rksvtest::SaleLine("4001", 12.50, 20);
+    dialogs.expectMessage(QStringLiteral("RKSV Meldung"),
+                          QStringLiteral("Die Datei '%1' der Signatureinheit fehlt.").arg(path), platform::ui::vbOK);
+    EXPECT_EQ(buchen(12.50), 0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT COUNT(*) FROM tbBuchung")).toLongLong(), buchungen);
+
+    ASSERT_TRUE(unitFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(unitFile.write(good), good.size());
+    unitFile.close();
+    EXPECT_GT(buchen(12.50), 0);
+}
+
 // The register's software unit fails (its file no longer readable) and comes back. The sale
 // gate refuses the sale while the unit is down; a deposit is booked and signed with the failure
 // marker; the first sale after the unit is back ends the failure with the collective receipt.

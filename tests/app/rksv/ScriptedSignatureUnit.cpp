@@ -45,6 +45,11 @@ int ScriptedSignatureUnit::LoadInfo()
     return step(QStringLiteral("LoadInfo"), &SignatureUnit::LoadInfo);
 }
 
+QString ScriptedSignatureUnit::LoadFailure() const
+{
+    return m_inner->LoadFailure();
+}
+
 QString ScriptedSignatureUnit::CertificateSerial() const
 {
     return m_inner->CertificateSerial();

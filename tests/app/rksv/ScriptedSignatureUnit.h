@@ -41,6 +41,7 @@ public:
     QString IssuerCertificate() const override;
     platform::signature::SignResult Sign(const QByteArray &data) override;
     void Finalize() override;
+    QString LoadFailure() const override;
 
 private:
     int step(const QString &name, int (platform::signature::SignatureUnit::*call)());

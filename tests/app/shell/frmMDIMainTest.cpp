@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QScreen>
 
@@ -365,7 +366,9 @@ TEST_F(MainWindowTest, ClosingEndsFromTheLoginScreenWithTheBackupOfAFileDatabase
         {false, true, false, 1},
         {false, true, true, 0},
         {false, false, false, 0},
-        {true, true, false, 0}, // signed in, no other window: ends at once
+        // Signed in with no window open (as after a Z closing): the close signs off, the
+        // second close ends from the sign-in.
+        {true, true, false, 1},
     };
     const QString database = gConnection->ConnectionString();
     // The sign-in opens no notice in place of the register here.
@@ -381,6 +384,13 @@ TEST_F(MainWindowTest, ClosingEndsFromTheLoginScreenWithTheBackupOfAFileDatabase
         int &backups = countingLine(QString::fromLatin1(ModuleDispatch::Keys::Backup));
         auto main = c.signedIn ? signedInMain() : startMain();
         main->show();
+        if (c.signedIn) {
+            EXPECT_FALSE(main->close());
+            flushDeletes();
+            EXPECT_NE(loginOf(*main), nullptr);
+            EXPECT_TRUE(main->mainNavBar()->isHidden());
+            EXPECT_EQ(backups, 0);
+        }
         EXPECT_TRUE(main->close());
         EXPECT_FALSE(gConnection) << "the databases stay open";
         EXPECT_EQ(backups, c.backups);
@@ -438,8 +448,13 @@ TEST_F(MainWindowTest, TheWindowComesBackAtTheSizeAndStateItWasLeftIn)
         auto main = startMain();
         main->show();
         QApplication::processEvents();
+        // Wider than the test screen, and the least size does not fit it either: the window
+        // takes the screen, its frame and status line in sight; un-maximised, it has its size.
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()));
+        main->showNormal();
+        QApplication::processEvents();
         EXPECT_EQ(main->size(), left);
-        EXPECT_FALSE(main->isMaximized());
         main->showMaximized();
         QApplication::processEvents();
         main->SaveWindowPlacement();
@@ -456,6 +471,48 @@ TEST_F(MainWindowTest, TheWindowComesBackAtTheSizeAndStateItWasLeftIn)
     platform::win::registry::DeleteValue(platform::win::registry::Roots::CurrentUser,
                                          QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain"),
                                          QStringLiteral("Geometry"));
+}
+
+// Left on a screen of another width (1600 pixels, as a desktop with a larger monitor), the
+// window comes back maximised when it was left so, and a size larger than this screen is
+// fitted to it: the whole window, its status line included, stands on the screen.
+TEST_F(MainWindowTest, AWindowLeftOnALargerScreenFitsThisOne)
+{
+    namespace registry = platform::win::registry;
+    const QString key = QStringLiteral("Software\\Vyx Group\\Vyx Group Tessaro\\frmMDIMain");
+    // A placement as saveGeometry keeps it, its screen's width then changed.
+    const auto keptOnWideScreen = [](bool maximized) {
+        QWidget window;
+        window.resize(1600, 1000);
+        window.show();
+        if (maximized)
+            window.showMaximized();
+        QApplication::processEvents();
+        QByteArray data = window.saveGeometry();
+        // magic, version, frame and normal geometry, screen, maximised, full screen: then the width
+        QDataStream at(data.mid(46, 4));
+        qint32 width = 0;
+        at >> width;
+        EXPECT_EQ(width, window.screen()->geometry().width());
+        QByteArray wide;
+        QDataStream(&wide, QIODevice::WriteOnly) << qint32(1600);
+        data.replace(46, 4, wide);
+        return data;
+    };
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "left maximised" : "left at 1600 x 1000");
+        ASSERT_TRUE(registry::WriteValue(registry::Roots::CurrentUser, key, QStringLiteral("Geometry"),
+                                         {registry::ValueType::Binary, keptOnWideScreen(maximized)}));
+        auto main = std::make_unique<frmMDIMain>();
+        main->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_TRUE(main->screen()->availableGeometry().contains(main->frameGeometry()))
+            << main->frameGeometry().x() << "," << main->frameGeometry().y() << " " << main->frameGeometry().width() << "x"
+            << main->frameGeometry().height() << " on " << main->screen()->availableGeometry().width() << "x"
+            << main->screen()->availableGeometry().height();
+    }
+    registry::DeleteValue(registry::Roots::CurrentUser, key, QStringLiteral("Geometry"));
 }
 
 TEST_F(MainWindowTest, MasterDataImportOnlyFromTheLoginScreenAndAlwaysWithAGrant)

@@ -876,8 +876,9 @@ TEST_F(CompanyRestoreTest, ARestoreOfOneAccountKilledAtAnyStepIsPutRightByAnothe
         CompanyArchives::Internal::ExchangeFoldersForTesting(std::string(c.step) != "Datenbanken beiseite");
         if (data) {
             // The company as one account restored it, with a picture folder of the other's.
-            if (!QFileInfo::exists(company))
+            if (!QFileInfo::exists(company)) {
                 ASSERT_EQ(asAccount(Kasse2, [&] { CompanyArchives::RestoreCompany(archive, database, company, {}); }), 0);
+            }
             ASSERT_EQ(asAccount(Kasse2, [&] {
                 platform::file::MakeFolder(database + "Bilder");
                 platform::file::WriteFileAtomically(database + "Bilder/eigenes.jpg", "Bild");
@@ -901,8 +902,9 @@ TEST_F(CompanyRestoreTest, ARestoreOfOneAccountKilledAtAnyStepIsPutRightByAnothe
         EXPECT_TRUE(WIFEXITED(started) && WEXITSTATUS(started) == 0) << started;
         EXPECT_TRUE(stagingBelow(root).isEmpty()) << stagingBelow(root).join(' ').toStdString();
         EXPECT_EQ(QFileInfo::exists(company), data);
-        if (data)
+        if (data) {
             EXPECT_EQ(bytesOf(database + "Bilder/eigenes.jpg"), "Bild");
+        }
     }
 }
 

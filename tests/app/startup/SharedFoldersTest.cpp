@@ -255,8 +255,9 @@ TEST_P(SharedFoldersTest, EveryKindOfFileIsTheGroupsInASharedFolderAndTheOwnersE
         const auto seen = m_seenOpen.count(path) ? m_seenOpen.at(path) : vyxtest::ownershipOf(base + QLatin1Char('/') + path);
         EXPECT_EQ(seen.mode, expected(kind, shared))
             << kindName(kind) << " " << path.toStdString() << ": 0" << std::oct << seen.mode;
-        if (shared)
+        if (shared) {
             EXPECT_EQ(seen.gid, Shop) << path.toStdString();
+        }
     }
 }
 
@@ -324,8 +325,9 @@ TEST_P(SharedFoldersTest, AnOlderRootOpenToOthersIsClosedToThemAtTheStart)
     makeAsAnOlderVersionDid(QFileInfo(QDir::cleanPath(root)).absolutePath(), ShopAccounts::Kasse1, Shop, shared);
     const QString key = root + QLatin1String(InstallationSecret::Constants::KeyFileName);
     ASSERT_TRUE(vyxtest::setOwnership(key, {ShopAccounts::Kasse1, Shop, 0644}));
-    if (shared)
+    if (shared) {
         ASSERT_TRUE(vyxtest::setOwnership(inventory, {ShopAccounts::Kasse2, Shop, 0664}));
+    }
 
     QStringList companions;
     {

@@ -137,6 +137,30 @@ TEST_F(BestellungDruckTest, TheShippedTemplatePrintsEveryLineOnce)
     }
 }
 
+// An article's name stands on its own line of the order, its additions whole below it: the
+// unit of "0,75 l" stays with its quantity.
+TEST_F(BestellungDruckTest, TheNameAndItsAdditionsStandOnTheirOwnLines)
+{
+    order(1);
+    gConnection->Execute(QStringLiteral("UPDATE tbArtikelBestellungDetail SET Bezeichnung='Rotwein Dornfelder trocken', "
+                                        "Zusatz1='0,75 l', Zusatz2='Pfalz';"));
+    window = std::make_unique<frmArtikelBestellung>(main.get());
+    windows.expectOutput([](print::OutputChoice &choice) { choice.destination = DestinationPrinter; });
+    window->cmdOK_Click();
+    const QStringList lines = lastPrintText().split(QLatin1Char('\n'));
+    const auto lineWith = [&lines](const QString &part) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(part))
+                return i;
+        }
+        return -1;
+    };
+    const int name = lineWith(QStringLiteral("Rotwein Dornfelder trocken"));
+    ASSERT_GE(name, 0) << lastPrintText().toStdString();
+    EXPECT_FALSE(lines[name].contains(QStringLiteral("0,75"))) << lines[name].toStdString();
+    EXPECT_GT(lineWith(QStringLiteral("0,75 l Pfalz")), name) << lastPrintText().toStdString();
+}
+
 // Only a delivered job that was no preview marks the order: with the sender's name, today and
 // -1, and the window closes. A preview chosen in the output dialog, a cancelled dialog, a
 // refused job and the preview button mark nothing.

@@ -65,6 +65,20 @@ protected:
         return vyxtest::PdfPages(sink.jobs().last().file).join(QString()).normalized(QString::NormalizationForm_KC);
     }
 
+    // The Austrian receipt through the system printer's template, its RKSV head filled.
+    std::shared_ptr<Kassenbon> austrianReceipt(const QString &title, const QString &belegNr)
+    {
+        app.setRSVK_Active(true);
+        app.setRSVK_DefaultQRCodePicture(QImage(shipped(QStringLiteral("qrcode_default.bmp"))));
+        printer->setTemplateFilename_Kassenbon(env.path(QStringLiteral("Formulare/Kassenbon_WinPrinter_AT.lst")));
+        const auto bon = printer->Kassenbon();
+        bon->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
+        bon->setTitle(title);
+        bon->setRSVK_KassenID(QStringLiteral("KASSE1"));
+        bon->setRSVK_BelegNr(belegNr);
+        return bon;
+    }
+
     void fillHead(RksvBeleg &b)
     {
         b.setFirma1(QStringLiteral("Feinkost Sonnenschein"));
@@ -111,14 +125,7 @@ TEST_F(ReceiptTemplatesTest, EveryShippedTemplateLoads)
 
 TEST_F(ReceiptTemplatesTest, TheAustrianReceiptShowsItsQrCodeOrTheDefaultOne)
 {
-    app.setRSVK_Active(true);
-    app.setRSVK_DefaultQRCodePicture(QImage(shipped(QStringLiteral("qrcode_default.bmp"))));
-    printer->setTemplateFilename_Kassenbon(env.path(QStringLiteral("Formulare/Kassenbon_WinPrinter_AT.lst")));
-    const auto bon = printer->Kassenbon();
-    bon->setFirma1(QStringLiteral("Feinkost Sonnenschein"));
-    bon->setTitle(QStringLiteral("Kassenbeleg"));
-    bon->setRSVK_KassenID(QStringLiteral("KASSE1"));
-    bon->setRSVK_BelegNr(QStringLiteral("17"));
+    const auto bon = austrianReceipt(QStringLiteral("Kassenbeleg"), QStringLiteral("17"));
     const auto a = bon->ArtikelAdd(QStringLiteral("1"));
     a->setArtikelname(QStringLiteral("Bergkäse"));
     a->setAnzahl(1);
@@ -135,6 +142,25 @@ TEST_F(ReceiptTemplatesTest, TheAustrianReceiptShowsItsQrCodeOrTheDefaultOne)
     ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
     EXPECT_EQ(vyxtest::DecodeBarcodes(sink.jobs().last().file),
               QStringList{QStringLiteral("QR-Code:_R1-AT1_KASSE1_17_2027-03-05T14:05:09")});
+}
+
+// The Austrian receipt through the system printer: a weighed line and its cancellation print
+// their weight whole with its unit, the price per kg below the name and the amount with its sign.
+TEST_F(ReceiptTemplatesTest, AWeighedLinePrintsItsWeightAndPricePerKilogramWhole)
+{
+    const auto bon = austrianReceipt(QStringLiteral("Stornobeleg"), QStringLiteral("18"));
+    for (const double gewicht : {0.355, -0.355}) {
+        const auto a = bon->ArtikelAdd(QString::number(gewicht));
+        a->setArtikelname(QStringLiteral("Bergkäse"));
+        a->setAnzahl(gewicht);
+        a->setEinheit(QStringLiteral("kg"));
+        a->setEinzelPreisBrutto(Currency::fromRaw(249000));
+        a->setGesamtPreisBrutto(Currency::fromRaw(gewicht > 0 ? 88400 : -88400));
+    }
+    ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
+    const QString text = lastText();
+    for (const char *expected : {"0,355 kg", "-0,355 kg", "Einzelpreis 24,90 €/kg", "8,84", "-8,84"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(ReceiptTemplatesTest, AReceiptOfThreeHundredLinesIsOneRollPage)

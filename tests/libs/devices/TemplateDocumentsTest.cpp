@@ -295,6 +295,10 @@ TEST_F(TemplateDocumentsTest, ReceiptVariablesFollowTheModes)
     EXPECT_TRUE(declared(engine->calls, QStringLiteral("Station")));
 }
 
+// The receipt's lines through the template show quantity, unit and unit price as the direct
+// receipt does: a unit price beside a quantity other than 1 (a one-piece line whose net total
+// rounds above its net unit price has none), a weighed line its weight with the unit and its
+// price per kg.
 TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
 {
     struct Case
@@ -303,7 +307,7 @@ TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
         bool einzelPreis;
         bool zusatz1;
         double anzahl;
-        qint64 einzel; // cents
+        qint64 einzel; // gross, cents
         qint64 gesamt;
         const char *zusatz1Text;
         const char *serial;
@@ -311,9 +315,9 @@ TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
     };
     const Case cases[] = {
         {"name alone", false, false, 3, 450, 1350, "", "", "Käse"},
-        {"one unit: no unit price", true, false, 1, 450, 450, "", "", "Käse"},
-        {"three units", true, false, 3, 450, 1350, "", "", "Käse\r\nEinzelpreis 4,82"},
-        {"a return below its unit price", true, false, -1, 450, -450, "", "", "Käse"},
+        {"one unit: no unit price", true, false, 1, 450, 451, "", "", "Käse"},
+        {"three units", true, false, 3, 450, 1350, "", "", "Käse\r\nEinzelpreis 4,50"},
+        {"a return of one", true, false, -1, 450, -450, "", "", "Käse\r\nEinzelpreis 4,50"},
         {"blank additional text", true, true, 1, 450, 450, "   ", "", "Käse"},
         {"additional text with its flag off", true, false, 1, 450, 450, "Bio", "", "Käse"},
         {"additional text, trimmed", false, true, 1, 450, 450, " Bio ", "", "Käse\r\nBio"},
@@ -328,9 +332,10 @@ TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
         const auto a = printer->Kassenbon()->ArtikelAdd(QStringLiteral("1"));
         a->setArtikelname(QStringLiteral("Käse"));
         a->setAnzahl(c.anzahl);
-        a->setEinzelPreis(Currency::fromRaw(c.einzel * 100));
-        a->setEinzelPreisBrutto(Currency::fromRaw(48150));
-        a->setGesamtPreis(Currency::fromRaw(c.gesamt * 100));
+        a->setEinzelPreis(Currency::fromRaw(c.einzel * 100 * 100 / 107));
+        a->setEinzelPreisBrutto(Currency::fromRaw(c.einzel * 100));
+        a->setGesamtPreis(Currency::fromRaw(c.gesamt * 100 * 100 / 107));
+        a->setGesamtPreisBrutto(Currency::fromRaw(c.gesamt * 100));
         a->setZusatz1(QString::fromUtf8(c.zusatz1Text));
         a->setSerienNummer(QString::fromUtf8(c.serial));
         engine->calls.clear();
@@ -342,6 +347,24 @@ TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
             << "the field itself carries the text untrimmed";
     }
 
+    // A weighed line, and its cancellation.
+    for (const double gewicht : {0.355, -0.355}) {
+        SCOPED_TRACE(gewicht);
+        printer->ClearBon();
+        printer->setPrintEinzelPreis(false);
+        const auto kaese = printer->Kassenbon()->ArtikelAdd(QStringLiteral("1"));
+        kaese->setArtikelname(QStringLiteral("Bergkäse"));
+        kaese->setAnzahl(gewicht);
+        kaese->setEinheit(QStringLiteral("kg"));
+        kaese->setEinzelPreisBrutto(Currency::fromRaw(249000));
+        kaese->setGesamtPreisBrutto(Currency::fromRaw(gewicht > 0 ? 88400 : -88400));
+        engine->calls.clear();
+        ASSERT_TRUE(printer->PrintKassenBonWinPrinter());
+        EXPECT_EQ(fields(engine->calls, "Artikeldaten.Menge").last(),
+                  gewicht > 0 ? QStringLiteral("0,355 kg") : QStringLiteral("-0,355 kg"));
+        EXPECT_EQ(fields(engine->calls, "Artikeldaten.Bezeichnung").last(), QStringLiteral("Bergkäse\r\nEinzelpreis 24,90 €/kg"));
+    }
+
     // All parts in their order.
     printer->ClearBon();
     printer->setPrintEinzelPreis(true);
@@ -350,9 +373,11 @@ TEST_F(TemplateDocumentsTest, TheReceiptPrintsItsLinesWithTheirDescriptions)
     printer->setPrintZusatz3(true);
     const auto a = printer->Kassenbon()->ArtikelAdd(QStringLiteral("1"));
     a->setArtikelname(QStringLiteral("Käse"));
+    a->setAnzahl(2);
     a->setEinzelPreis(Currency::fromRaw(10000));
     a->setEinzelPreisBrutto(Currency::fromRaw(11900));
     a->setGesamtPreis(Currency::fromRaw(20000));
+    a->setGesamtPreisBrutto(Currency::fromRaw(23800));
     a->setZusatz1(QStringLiteral("A"));
     a->setZusatz2(QStringLiteral("B"));
     a->setZusatz3(QStringLiteral("C"));

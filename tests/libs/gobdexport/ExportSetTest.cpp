@@ -332,6 +332,64 @@ TEST_F(ExportFilesTest, ACorrectionBelongsToThePeriodOfItsOwnDay)
                            QStringLiteral("1025"), QStringLiteral("1027"), QStringLiteral("1030")}));
 }
 
+// A line's quantity, unit prices and totals agree in sign and value in every table of lines:
+// a return (quantity -1, every price negated as the line holds it) exports its unit price as
+// the price of one unit, so that quantity times unit price gives its negative total; a
+// deposit's net unit price is that of one deposit, whether six were sold or one was voided.
+TEST_F(ExportFilesTest, QuantityTimesUnitPriceGivesTheLinesTotal)
+{
+    const auto zeile = [](qint64 id, const char *ean, double menge, double netto, double brutto, double gesamt,
+                          double gesamtBrutto) {
+        line(id, at(2024, 3, 1), {{"Zeit", clock(9, 0, 0)}, {"EAN", ean}, {"Bezeichnung", ean}, {"Menge", menge},
+                                  {"Einheit", "Stück"}, {"SteuerSatz", 19.0}, {"EinzelPreis", netto},
+                                  {"EinzelPreisBrutto", brutto}, {"GesamtPreis", gesamt},
+                                  {"GesamtPreisBrutto", gesamtBrutto}, {"Rabatt", 0.0}, {"OriginalPreis", netto}});
+    };
+    const qint64 bon = beleg("BN", 40, at(2024, 3, 1), clock(9, 0, 0),
+                             {{"ZahlArt", "BAR"}, {"Netto", -3.1353}, {"Brutto", -3.73}, {"Ust", -0.5947},
+                              {"IsStorniert", 0}, {"StornoGrund", ""}});
+    zeile(bon, "VERKAUF", 2, 2.1008, 2.5, 4.2017, 5);
+    zeile(bon, "RUECKGABE", -1, -3.7731, -4.49, -3.7731, -4.49);
+    zeile(bon, "PFAND", 6, 0.1267, 0.15, 0.76, 0.9);
+    insert("tbStornos", {{"Datum", at(2024, 3, 1, 9)}, {"Maschine", "KASSE1"}, {"PersonalNr", 7},
+                         {"PersonalName", "Anna Schmidt"}, {"EAN", "PFAND"}, {"WarenGruppe", "Pfand"},
+                         {"ArtikelName", "PFAND"}, {"Menge", 1.0}, {"Einheit", "Stück"}, {"SteuerSatz", 19.0},
+                         {"EinzelPreis", 0.13}, {"EinzelPreisBrutto", 0.15}, {"GesamtPreis", 0.13},
+                         {"GesamtPreisBrutto", 0.15}});
+    insert("tbStornos", {{"Datum", at(2024, 3, 1, 9, 5)}, {"Maschine", "KASSE1"}, {"PersonalNr", 7},
+                         {"PersonalName", "Anna Schmidt"}, {"EAN", "RUECKGABE"}, {"WarenGruppe", "Waren"},
+                         {"ArtikelName", "RUECKGABE"}, {"Menge", -1.0}, {"Einheit", "Stück"}, {"SteuerSatz", 19.0},
+                         {"EinzelPreis", -3.7731}, {"EinzelPreisBrutto", -4.49}, {"GesamtPreis", -3.7731},
+                         {"GesamtPreisBrutto", -4.49}});
+
+    auto object = exportObject();
+    ASSERT_EQ(runWizard(*object, false), QStringLiteral("Vorgang abgeschlossen..."));
+    // EAN, quantity, net and gross unit price, net and gross total of each row.
+    const auto rows = [this](const char *file, std::initializer_list<int> columns) {
+        QStringList lines = QString::fromUtf8(readFile(periodFolder() + QLatin1String(file))).split(QStringLiteral("\r\n"));
+        lines.removeFirst();
+        lines.removeAll(QString());
+        QStringList out;
+        for (const QString &text : std::as_const(lines)) {
+            QStringList cells;
+            for (const int c : columns)
+                cells << text.split(u';').value(c);
+            out << cells.join(u';');
+        }
+        return out;
+    };
+    EXPECT_EQ(rows("KassenBuchungDetail.csv", {3, 5, 8, 9, 10, 11}),
+              (QStringList{QStringLiteral("VERKAUF;2,000;2,1008;2,5000;4,2017;5,0000"),
+                           QStringLiteral("RUECKGABE;-1,000;3,7731;4,4900;-3,7731;-4,4900"),
+                           QStringLiteral("PFAND;6,000;0,1261;0,1500;0,7600;0,9000")}));
+    EXPECT_EQ(rows("SofortStornos.csv", {4, 7, 10, 11, 12, 13}),
+              (QStringList{QStringLiteral("RUECKGABE;-1,000;3,7731;4,4900;-3,7731;-4,4900"),
+                           QStringLiteral("PFAND;1,000;0,1261;0,1500;0,1300;0,1500")}));
+    // The set stays what the auditor's import reads.
+    const Outcome read = readSet(periodFolder());
+    EXPECT_EQ(read.exitCode, 0) << read.out.toStdString() << read.err.toStdString();
+}
+
 TEST_F(ExportFilesTest, TheFilesAreThoseWrittenByHandFromTheDescription)
 {
     fillCompany();

@@ -108,8 +108,17 @@ TEST(CaptionEdit, InputBeyondMaxLengthIsToldBesideTheField)
         box.setText(QString());
         QGuiApplication::clipboard()->setText(QStringLiteral("IT60 X054"));
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_LE(box.text().size(), 5);
         EXPECT_TRUE(QToolTip::isVisible()) << "a paste that does not fit is told too";
+        // The note says what became of it: refused whole in a single line, cut in a box.
+        if (multi) {
+            EXPECT_EQ(box.text(), QStringLiteral("IT60 "));
+            EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("weitere Zeichen wurden nicht übernommen")))
+                << QToolTip::text().toStdString();
+        } else {
+            EXPECT_EQ(box.text(), QString());
+            EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("der eingefügte Text wurde nicht übernommen")))
+                << QToolTip::text().toStdString();
+        }
     }
 }
 

@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -180,4 +183,30 @@ TEST(CommandBar, ComboToolsReportTheUsersChoice)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(font->text(), QStringLiteral("12"));
     EXPECT_EQ(font->listIndex(), 2);
+}
+
+// A pick-only box set narrower than its entries (the mail editor's font sizes at 40 pixels,
+// the desktop's font a large one) shows each entry whole beside its arrow.
+TEST(CommandBar, APickOnlyBoxShowsItsEntriesWhole)
+{
+    CommandBar bar;
+    QFont large = bar.font();
+    large.setPointSize(18);
+    bar.setFont(large);
+    CommandTool *size = bar.AddTool(QStringLiteral("FormatFontSize"));
+    size->setComboStyle(CommandTool::ComboPickOnly);
+    size->setComboWidth(40);
+    for (const int points : {8, 10, 12, 28, 36})
+        size->AddItem(QString::number(points));
+    size->setText(QStringLiteral("10"));
+    bar.AddBand(QStringLiteral("tbFormat"), QString(), CommandBand::Toolbar)->AddTool(QStringLiteral("FormatFontSize"));
+    bar.RecalcLayout();
+    auto *combo = bar.findChild<QComboBox *>(QStringLiteral("FormatFontSize"));
+    ASSERT_NE(combo, nullptr);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(QPoint(0, 0), QSize(combo->width(), combo->sizeHint().height()));
+    const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_GE(text.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i))) << combo->itemText(i).toStdString();
 }
