@@ -1,5 +1,6 @@
 #include "ExportTables.h"
 
+#include <BuchungStand.h>
 #include <ZahlungsTag.h>
 
 #include <array>
@@ -76,20 +77,27 @@ struct DocumentRules
         const std::string common = "tbBuchung.BelegNr, tbBuchungDetail.ID, tbBuchungDetail.EAN, "
                                    "tbBuchungDetail.Bezeichnung, tbBuchungDetail.Einheit, tbBuchungDetail.SteuerSatz, "
                                    "tbBuchungDetail.Rabatt, tbBuchungDetail.OriginalPreis";
-        const std::string join = " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = "
-                                 "tbBuchungDetail.BuchungID WHERE (tbBuchung.BelegTyp='"
-                                 + std::string(kind) + "')";
-        std::string rows = " FROM (SELECT " + common
-                           + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, tbBuchungDetail.Menge, "
-                             "tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, tbBuchungDetail.GesamtPreis, "
-                             "tbBuchungDetail.GesamtPreisBrutto"
-                           + join + " AND (" + day + " >= ? AND " + day + " < ?)";
+        // The lines of the documents of the kind, from tbBuchungDetail or from the lines a later
+        // change replaced, under its name.
+        const auto join = [kind](const std::string &lines) {
+            return " FROM tbBuchung INNER JOIN " + lines + " ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
+                   "(tbBuchung.BelegTyp='" + std::string(kind) + "')";
+        };
+        const std::string booked = "tbBuchungDetail.Menge, tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, "
+                                   "tbBuchungDetail.GesamtPreis, tbBuchungDetail.GesamtPreisBrutto";
+        const std::string bookedBack = "tbBuchungDetail.Menge, -tbBuchungDetail.EinzelPreis, "
+                                       "-tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
+                                       "-tbBuchungDetail.GesamtPreisBrutto";
+        const std::string ownDay = " AND (tbBuchungDetail.Datum >= ? AND tbBuchungDetail.Datum < ?)";
+        std::string rows = " FROM (SELECT " + common + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, "
+                           + booked + join("tbBuchungDetail") + " AND (" + day + " >= ? AND " + day + " < ?)";
         if (reversals)
-            rows += " UNION ALL SELECT " + common
-                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, tbBuchungDetail.Menge, "
-                      "-tbBuchungDetail.EinzelPreis, -tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
-                      "-tbBuchungDetail.GesamtPreisBrutto"
-                    + join + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)";
+            rows += " UNION ALL SELECT " + common + ", 0, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + booked
+                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(true)) + ownDay + " UNION ALL SELECT " + common
+                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, " + bookedBack + join("tbBuchungDetail")
+                    + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)"
+                    + " UNION ALL SELECT " + common + ", 1, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + bookedBack
+                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(false)) + ownDay;
         return rows + ") AS Zeilen ";
     }
 
@@ -100,7 +108,9 @@ struct DocumentRules
         const std::string inPeriod =
             "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
             "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
-            + " < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
+            + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetailAlt WHERE tbBuchungDetailAlt.BuchungID = tbBuchung.BuchungID "
+              "AND ((tbBuchungDetailAlt.Datum >= ? AND tbBuchungDetailAlt.Datum < ?) OR (tbBuchungDetailAlt.ErsetztDatum "
+              ">= ? AND tbBuchungDetailAlt.ErsetztDatum < ?))) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
         heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
         heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
         heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
@@ -108,7 +118,11 @@ struct DocumentRules
         lines[1] = lineRows("GS", line.c_str(), true);
         // A register receipt is never changed after it was booked: its lines by its day.
         lines[2] = lineRows("BN", "tbBuchung.Datum", false);
+        versions = " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum() + " ";
     }
+
+    // The FROM of the heads' files: each head as it stood at the end of the period.
+    std::string versions;
 };
 
 const DocumentRules &documentRules()
@@ -121,7 +135,7 @@ TableDefinition headTable(const char *name, const char *statusText, const char *
                           const char *description, const char *detail, const char *failureFirst)
 {
     const bool receipts = name == std::string_view("KassenBuchung");
-    TableDefinition table{name, statusText, " FROM tbBuchung ", periodColumn, condition, "ORDER BY BelegNr ASC;", false,
+    TableDefinition table{name, statusText, documentRules().versions.c_str(), periodColumn, condition, "ORDER BY BelegNr ASC;", false,
                           description, true, true, true, headColumns(receipts), {{"BelegNr", detail}},
                           failureFirst, "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."};
     if (!receipts)
@@ -140,7 +154,7 @@ TableDefinition detailTable(const char *name, const char *statusText, const std:
             lines.c_str(),
             nullptr,
             nullptr,
-            "ORDER BY Zeilen.BelegNr ASC, Zeilen.Umkehr ASC, Zeilen.ID ASC;",
+            "ORDER BY Zeilen.BelegNr ASC, Zeilen.Umkehr ASC, Zeilen.ID ASC, Zeilen.Datum ASC, Zeilen.Zeit ASC;",
             false,
             description,
             true,
