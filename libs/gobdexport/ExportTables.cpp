@@ -116,13 +116,18 @@ struct DocumentRules
         heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
         lines[0] = lineRows("RG", line.c_str(), true);
         lines[1] = lineRows("GS", line.c_str(), true);
-        // A register receipt is never changed after it was booked: its lines by its day.
-        lines[2] = lineRows("BN", "tbBuchung.Datum", false);
+        // A register receipt is never changed after it was booked: its lines by its day, those of
+        // a receipt cancelled in the register's journal booked back on the cancellation's day.
+        lines[2] = lineRows("BN", "tbBuchung.Datum", true);
+        receipts = "((BelegTyp='BN') AND ((Datum >= ? AND Datum < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND "
+                   "StornoDatum < ?)))";
         versions = " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum() + " ";
     }
 
     // The FROM of the heads' files: each head as it stood at the end of the period.
     std::string versions;
+    // The WHERE conditions of the register receipts: by their day and the day of a cancellation.
+    std::string receipts;
 };
 
 const DocumentRules &documentRules()
@@ -342,7 +347,8 @@ std::array<TableDefinition, TableCount> makeDefinitions()
          "Die Kassenabschlüsse konnten nicht exportiert werden.",
          "Es ist ein Fehler in der Tabelle tbKassenAbschluss aufgetreten."},
         // KassenBuchung
-        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", "Datum", "(BelegTyp='BN')",
+        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", nullptr,
+                  documentRules().receipts.c_str(),
                   "Bewegungsdaten Kassenbuchungen", "KassenBuchungDetail",
                   "Die Kassenbuchungen konnten nicht exportiert werden."),
         // KassenBuchungDetail

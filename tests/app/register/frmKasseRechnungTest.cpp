@@ -632,7 +632,7 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->index(zahlungRow - 1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
-    // The tax-audit export: the receipt's net in its head is the sum of its lines'.
+    // The tax-audit export: the receipt's net in its head is the sum of its booked lines'.
     const QString ordner = gobdDesTages();
     const auto zeilenVon = [&ordner](const char *datei, const QString &belegNr) {
         QFile file(ordner + QString::fromLatin1(datei));
@@ -645,12 +645,13 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
     const QStringList koepfe = zeilenVon("KassenBuchung.csv", nr);
     ASSERT_EQ(koepfe.size(), 1);
     EXPECT_EQ(koepfe.first().split(u';').mid(6, 3), (QStringList{"60,0000", "70,2000", "10,2000"})) << koepfe.first().toStdString();
+    // Cancelled at its own moment: its lines, then the same booked back on that day.
     const QStringList details = zeilenVon("KassenBuchungDetail.csv", nr);
-    ASSERT_EQ(details.size(), 2);
+    ASSERT_EQ(details.size(), 4);
     QStringList netto;
     for (const QString &zeile : details)
         netto << zeile.split(u';').value(10);
-    EXPECT_EQ(netto, (QStringList{"10,0000", "50,0000"}));
+    EXPECT_EQ(netto, (QStringList{"10,0000", "50,0000", "-10,0000", "-50,0000"}));
 }
 
 // Open again beside its credit note: the register journal does not cancel the payment of an

@@ -3,6 +3,7 @@
 // a deposit, an invoice and a credit note finished in the order editor, the invoice paid at the
 // register; and a receipt a second station process posts while the GoBD view is open.
 #include "AuftragFixture.h"
+#include "ExportZeitraum.h"
 #include "JornalFixture.h"
 #include "KillFixture.h"
 #include "ModalAnswers.h"
@@ -383,6 +384,58 @@ TEST_F(JornalBuchungTest, TheGoBDViewShowsAReceiptOfAnotherStationOnActivation)
     ASSERT_EQ(window->sevBuchungDetail()->rowCount(), 1);
     EXPECT_EQ(window->sevBuchungDetail()->CellValue(1, QStringLiteral("Artikelname")).toString(), QStringLiteral("Semmel"));
     EXPECT_EQ(window->nummernKreis(), QStringLiteral("SecOK"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A register receipt of an earlier month, on an ordinary day and at 23:55 on the month's last
+// day, cancelled now through the register's journal: its month exported again gives the same
+// DATEV rows and GoBD lines; this month holds its lines booked back at the cancellation's day
+// and time, the head with its cancellation, in DATEV and GoBD alike.
+TEST_F(JornalBuchungTest, AReceiptCancelledLaterIsBookedBackInThePeriodOfTheCancellation)
+{
+    using VyxGoBDExport::TableId;
+    using namespace exporttest;
+    const QDate jetzt = QDate::currentDate();
+    const QDate ersterTag = QDate(jetzt.year(), jetzt.month(), 1).addMonths(-1);
+    const QDate letzterTag = ersterTag.addMonths(1).addDays(-1);
+    const QDate monat(jetzt.year(), jetzt.month(), 1);
+    const struct
+    {
+        QDate tag;
+        QTime zeit;
+    } faelle[] = {{ersterTag.addDays(4), QTime(10, 15)}, {letzterTag, QTime(23, 55)}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.tag.toString(Qt::ISODate).toStdString());
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        const qint32 bon = verkauf();
+        for (const char *table : {"tbBuchung", "tbBuchungDetail"})
+            gConnection->Execute(QStringLiteral("UPDATE %1 SET Datum=?, Zeit=? WHERE BuchungID=?;").arg(QLatin1String(table)),
+                                 {f.tag, f.zeit, bon});
+        const QStringList datevVorher = Datev(ersterTag, letzterTag);
+        const Tabellen gobdVorher = GoBD(ersterTag, letzterTag);
+        ASSERT_EQ(datevVorher.size(), 1);
+        ASSERT_EQ(gobdVorher.at(TableId::KassenBuchungDetail).size(), 1);
+        ExpectGleich(datevVorher, gobdVorher);
+
+        stornieren(bon);
+        EXPECT_EQ(Datev(ersterTag, letzterTag), datevVorher);
+        EXPECT_EQ(GoBD(ersterTag, letzterTag), gobdVorher);
+
+        const QStringList datevNachher = Datev(monat, jetzt);
+        ASSERT_EQ(datevNachher.size(), 1);
+        EXPECT_EQ(OhneZeit(datevNachher[0]), Zurueck(datevVorher[0]));
+        const QDate stornoTag = value(QStringLiteral("SELECT StornoDatum FROM tbBuchung WHERE BuchungID=?;"), {bon}).toDate();
+        EXPECT_EQ(stornoTag, jetzt);
+        EXPECT_EQ(datevNachher[0].section(u'|', 0, 0), jetzt.toString(QStringLiteral("dd.MM.yyyy")));
+        const Tabellen gobdNachher = GoBD(monat, jetzt);
+        ExpectGleich(datevNachher, gobdNachher);
+        EXPECT_EQ(DatevCent(datevNachher, QStringLiteral("BN")), -1190);
+        ASSERT_EQ(gobdNachher.at(TableId::KassenBuchung).size(), 1);
+        // The head of the cancellation's period is flagged cancelled, the earlier one is not.
+        EXPECT_EQ(gobdNachher.at(TableId::KassenBuchung)[0].section(u';', 12), QStringLiteral("-1;Falsch gebucht"));
+        EXPECT_EQ(gobdVorher.at(TableId::KassenBuchung)[0].section(u';', 12), QStringLiteral("0;"));
+    }
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

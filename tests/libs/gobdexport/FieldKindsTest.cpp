@@ -124,8 +124,9 @@ TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)
     EXPECT_TRUE(rechnung.Query().endsWith(
         QStringLiteral(" OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))) ORDER BY BelegNr ASC;")));
     EXPECT_EQ(rechnung.Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(), 16u);
+    // The receipts: as they stood, by their day or the day of their cancellation.
     EXPECT_EQ(ExportTable(VyxGoBDExport::TableId::KassenBuchung).Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(),
-              8u);
+              10u);
     EXPECT_TRUE(ExportTable(VyxGoBDExport::TableId::Artikel).Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).empty());
     EXPECT_EQ(ExportTable(VyxGoBDExport::TableId::Artikel).Query(),
               QStringLiteral("SELECT EAN, PLU, WarenGruppe AS Warengruppe, Bezeichnung AS Artikelname, Zusatz1, "
