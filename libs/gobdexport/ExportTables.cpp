@@ -55,19 +55,22 @@ std::vector<ExportColumn> headColumns(bool receipts)
 }
 
 // Where a document's line and its cancellation belong. A line belongs to the period of its own
-// day (VyxRegeln::ZahlungsTagSqlZeile: a line added to an invoice later has the day it was added;
-// an invoice paid at the register has the day it was paid, as its till period counts it). A
-// document cancelled through the order list (its StornoDatum set) gives each of its lines once
-// more in the period of that day, booked back: with the cancellation's day and time and the
-// prices negated, as a credit note carries an invoice's lines. So a period's files hold the
-// bookings made in it, and what an earlier period's files gave stays as it was after a later
-// correction, as in the DATEV export. A head is listed in every period in which it has its own
-// day, a line or its cancellation, with the columns it has now; documents cancelled before the
-// cancellation's day was recorded are listed as before.
+// day (a line added to an invoice later has the day it was added), whenever the invoice is paid.
+// A line a later change replaced (tbBuchungDetailAlt, VyxRegeln::BuchungStand) stays in the
+// period of its own day and is booked back in the period of the change, with the change's day
+// and time and the prices negated. A document cancelled (its StornoDatum set: through the
+// order list, a receipt through the register's journal) gives each of its lines once more in
+// the period of that day, booked back in the same way, as a credit note carries an invoice's
+// lines. So a period's files hold the bookings made in it, and what an earlier period's files
+// gave stays as it was after a later correction, as in the DATEV export. A head is listed, as
+// it stood at the end of the period, in every period in which it has its own day, a line, a
+// replaced line's day, its cancellation or, for an invoice paid at the register, the day of its
+// payment (VyxRegeln::ZahlungsTagSql), which the day's till period counts; documents cancelled
+// before the cancellation's day was recorded are listed as before.
 struct DocumentRules
 {
     // The WHERE conditions of the heads of tbBuchung: invoices, credit notes, both (customers);
-    // three pairs of period marks each.
+    // six pairs of period marks each.
     std::string heads[3];
     // The derived table "Zeilen" of the lines of invoices, credit notes and receipts.
     std::string lines[3];
@@ -103,11 +106,11 @@ struct DocumentRules
 
     DocumentRules()
     {
-        const std::string head = VyxRegeln::ZahlungsTagSql();
-        const std::string line = VyxRegeln::ZahlungsTagSqlZeile();
+        const std::string paid = VyxRegeln::ZahlungsTagSql();
+        const std::string line = "COALESCE(tbBuchungDetail.Datum, tbBuchung.Datum)";
         const std::string inPeriod =
-            "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
-            "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
+            "((Datum >= ? AND Datum < ?) OR (" + paid + " >= ? AND " + paid + " < ?) OR EXISTS (SELECT 1 FROM "
+            "tbBuchungDetail WHERE tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
             + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetailAlt WHERE tbBuchungDetailAlt.BuchungID = tbBuchung.BuchungID "
               "AND ((tbBuchungDetailAlt.Datum >= ? AND tbBuchungDetailAlt.Datum < ?) OR (tbBuchungDetailAlt.ErsetztDatum "
               ">= ? AND tbBuchungDetailAlt.ErsetztDatum < ?))) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";

@@ -888,8 +888,8 @@ Currency betrag(const QString &text)
 } // namespace
 
 // RG 1 written yesterday at 20:23:14 (24,95: 17,96 at 19 %, 6,99 at 7 %) and paid in cash
-// today. The day's tax-audit export holds it with its lines and its customer, so that the
-// day's cash in the export adds up to what the closing counts. Its receipt shows when it was
+// today. The day's tax-audit export holds its head with the payment and its customer, so that
+// the day's cash in the export adds up to what the closing counts; its lines stay in yesterday's. Its receipt shows when it was
 // paid, one line per rate and the VAT of each, as its signature takes them.
 TEST_F(RechnungTest, AnInvoicePaidTodayIsInTodaysExportAndItsReceiptHasItsRates)
 {
@@ -940,7 +940,8 @@ TEST_F(RechnungTest, AnInvoicePaidTodayIsInTodaysExportAndItsReceiptHasItsRates)
         if (zeile.split(u';').value(9) == QLatin1String("BAR") && zeile.split(u';').value(12) == QLatin1String("0"))
             bar += betrag(zeile.split(u';').value(7));
     EXPECT_EQ(bar, gKassenAbschluss.BARBrutto);
-    EXPECT_EQ(csvZeilen(ordner, "RechnungDetail.csv").size(), 2);
+    // Its lines stay with the day of the invoice, which its DATEV bookings keep too.
+    EXPECT_TRUE(csvZeilen(ordner, "RechnungDetail.csv").isEmpty());
     EXPECT_EQ(csvZeilen(ordner, "Kunden.csv").filter(QRegularExpression(QStringLiteral("^17;"))).size(), 1);
 }
 
