@@ -126,11 +126,8 @@ TEST_F(DatevAuftragTest, OnlyTheInvoiceOfTheSavedDocumentsIsListed)
 TEST_F(DatevAuftragTest, ALaterChangeIsBookedInItsOwnPeriod)
 {
     using VyxGoBDExport::TableId;
-    const QDate heute = QDate::currentDate();
-    const QDate tag(heute.addMonths(-1).year(), heute.addMonths(-1).month(), 5);
-    const QDate ersterTag(tag.year(), tag.month(), 1);
-    const QDate letzterTag = ersterTag.addMonths(1).addDays(-1);
-    const QDate monat(heute.year(), heute.month(), 1);
+    const auto [heute, ersterTag, letzterTag, monat] = Monate{};
+    const QDate tag = ersterTag.addDays(4);
 
     const qint32 rg1 = dokument(1, {{"A1", 2, 10}});
     const qint32 rg2 = dokument(1, {{"A2", 1, 20}, {"A3", 3, 5}});

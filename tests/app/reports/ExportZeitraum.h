@@ -12,6 +12,15 @@
 // that export a period, change its bookings on a later day and export again.
 namespace exporttest {
 
+// The periods of these tests: the last month (its first and last day) and this month up to today.
+struct Monate
+{
+    QDate heute = QDate::currentDate();
+    QDate ersterTag = QDate(heute.year(), heute.month(), 1).addMonths(-1);
+    QDate letzterTag = ersterTag.addMonths(1).addDays(-1);
+    QDate monat = QDate(heute.year(), heute.month(), 1);
+};
+
 // Everything booked so far (heads, lines, the head versions kept) as if booked on that day.
 void GebuchtAm(const QDate &tag);
 

@@ -399,10 +399,7 @@ TEST_F(JornalBuchungTest, AReceiptCancelledLaterIsBookedBackInThePeriodOfTheCanc
 {
     using VyxGoBDExport::TableId;
     using namespace exporttest;
-    const QDate jetzt = QDate::currentDate();
-    const QDate ersterTag = QDate(jetzt.year(), jetzt.month(), 1).addMonths(-1);
-    const QDate letzterTag = ersterTag.addMonths(1).addDays(-1);
-    const QDate monat(jetzt.year(), jetzt.month(), 1);
+    const auto [jetzt, ersterTag, letzterTag, monat] = Monate{};
     const struct
     {
         QDate tag;
@@ -451,10 +448,7 @@ TEST_F(JornalBuchungTest, AnInvoicePaidLaterStaysInItsPeriodAndItsPaymentShowsOn
 {
     using VyxGoBDExport::TableId;
     using namespace exporttest;
-    const QDate jetzt = QDate::currentDate();
-    const QDate ersterTag = QDate(jetzt.year(), jetzt.month(), 1).addMonths(-1);
-    const QDate letzterTag = ersterTag.addMonths(1).addDays(-1);
-    const QDate monat(jetzt.year(), jetzt.month(), 1);
+    const auto [jetzt, ersterTag, letzterTag, monat] = Monate{};
     for (const QDate &tag : {ersterTag.addDays(4), letzterTag}) {
         SCOPED_TRACE(tag.toString(Qt::ISODate).toStdString());
         for (const char *table : {"tbBuchungDetail", "tbBuchung", "tbBuchungAlt"})
