@@ -87,7 +87,7 @@ const char *const Statement =
     "UNION ALL "
     "SELECT a.Datum, a.Zeit, a.Bezeichnung, a.Datev_BelegNr, a.Datev_BelegTyp, a.Datev_Umsatz, a.Datev_SH, "
     "a.Datev_KontoNr, a.Datev_DebitorNr, a.Datev_ErloesKonto, a.Datev_GegenKonto, a.Datev_SachKonto, "
-    "a.Datev_KostenStelle, 0, a.DetailID FROM tbBuchungDetailAlt a "
+    "a.Datev_KostenStelle, 0, a.DetailID FROM tbBuchungDetailAlt a INNER JOIN tbBuchung b ON b.BuchungID = a.BuchungID "
     "WHERE (a.Datum >= ?) AND (a.Datum < ?) AND (a.Datev_IsActiv<>0) "
     "UNION ALL "
     "SELECT b.StornoDatum, b.StornoZeit, d.Bezeichnung, d.Datev_BelegNr, d.Datev_BelegTyp, d.Datev_Umsatz, "
@@ -99,7 +99,8 @@ const char *const Statement =
     "SELECT a.ErsetztDatum, a.ErsetztZeit, a.Bezeichnung, a.Datev_BelegNr, a.Datev_BelegTyp, a.Datev_Umsatz, "
     "CASE a.Datev_SH WHEN 'S' THEN 'H' WHEN 'H' THEN 'S' ELSE a.Datev_SH END, a.Datev_KontoNr, a.Datev_DebitorNr, "
     "a.Datev_ErloesKonto, a.Datev_GegenKonto, a.Datev_SachKonto, a.Datev_KostenStelle, 1, a.DetailID "
-    "FROM tbBuchungDetailAlt a WHERE (a.ErsetztDatum >= ?) AND (a.ErsetztDatum < ?) AND (a.Datev_IsActiv<>0) "
+    "FROM tbBuchungDetailAlt a INNER JOIN tbBuchung b ON b.BuchungID = a.BuchungID "
+    "WHERE (a.ErsetztDatum >= ?) AND (a.ErsetztDatum < ?) AND (a.Datev_IsActiv<>0) "
     "ORDER BY Umkehr ASC, Zeile ASC, Datum ASC, Zeit ASC;";
 
 } // namespace
