@@ -8,6 +8,7 @@
 
 #include "common/Globals.h"
 #include "orders/AuftragRoutinen.h"
+#include "orders/list/AuftragStornoRoutinen.h"
 
 #include <Connection.h>
 #include <Field.h>
@@ -189,6 +190,60 @@ TEST_F(DatevAuftragTest, ALaterChangeIsBookedInItsOwnPeriod)
     // The documents themselves show what stands now: the editor's lines, stock.
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetail WHERE BuchungID=?;"), {rg2}), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetailAlt;")), 3);
+}
+
+// RG of two months ago (23,80), its quantity raised last month (35,70), cancelled through the
+// order list now: each month exported again gives what it gave, and the three months add up to
+// the document as it stands, cancelled: nothing; the cancellation books back 35,70.
+TEST_F(DatevAuftragTest, ACancellationAfterAChangeBooksBackWhatStandsSoTheMonthsAddUp)
+{
+    using VyxGoBDExport::TableId;
+    const Monate m;
+    const QDate vorvorigerErster = m.ersterTag.addMonths(-1);
+    const QDate vorvorigerLetzter = m.ersterTag.addDays(-1);
+    const QDate geaendert = m.ersterTag.addDays(9);
+
+    const qint32 rg = dokument(1, {{"A1", 2, 10}});
+    ASSERT_FALSE(HasFailure());
+    GebuchtAm(vorvorigerErster.addDays(4));
+    const QStringList datevA = Datev(vorvorigerErster, vorvorigerLetzter);
+    const Tabellen gobdA = GoBD(vorvorigerErster, vorvorigerLetzter);
+
+    aendern(rg, [](ado::Recordset &rs) { menge(rs, "A1", 3); });
+    if (HasFailure())
+        return;
+    // As if the change had been saved on the 10th of last month.
+    for (const char *sql : {"UPDATE tbBuchungDetail SET Datum=? WHERE Datum>=?;",
+                            "UPDATE tbBuchungDetailAlt SET ErsetztDatum=? WHERE ErsetztDatum>=?;",
+                            "UPDATE tbBuchungAlt SET ErsetztDatum=? WHERE ErsetztDatum>=?;"})
+        gConnection->Execute(QString::fromLatin1(sql), {geaendert, m.heute});
+    const QStringList datevB = Datev(m.ersterTag, m.letzterTag);
+    const Tabellen gobdB = GoBD(m.ersterTag, m.letzterTag);
+    EXPECT_EQ(DatevCent(datevB, QStringLiteral("RG")), 3570 - 2380);
+
+    AuftragStornoRoutinen::StorniereAuftrag(rg, 1, QStringLiteral("Chef"), QStringLiteral("Irrtum"));
+    EXPECT_EQ(Datev(vorvorigerErster, vorvorigerLetzter), datevA);
+    EXPECT_EQ(GoBD(vorvorigerErster, vorvorigerLetzter), gobdA);
+    EXPECT_EQ(Datev(m.ersterTag, m.letzterTag), datevB);
+    EXPECT_EQ(GoBD(m.ersterTag, m.letzterTag), gobdB);
+
+    const QStringList datevC = Datev(m.monat, m.heute);
+    const Tabellen gobdC = GoBD(m.monat, m.heute);
+    ASSERT_EQ(datevC.size(), 1);
+    EXPECT_EQ(OhneZeit(datevC[0]), Zurueck(datevB.filter(QStringLiteral("|35,70 €|")).value(0)));
+    for (const auto &[datev, gobd] : {std::pair{&datevA, &gobdA}, {&datevB, &gobdB}, {&datevC, &gobdC}})
+        ExpectGleich(*datev, *gobd);
+    EXPECT_EQ(DatevCent(datevA, QStringLiteral("RG")) + DatevCent(datevB, QStringLiteral("RG"))
+                  + DatevCent(datevC, QStringLiteral("RG")),
+              0);
+    // The head of each month as it stood then: written, changed, cancelled.
+    const auto kopf = [](const Tabellen &t) {
+        const QStringList f = t.at(TableId::Rechnung).value(0).split(u';');
+        return f.value(9) + u';' + f.value(14);
+    };
+    EXPECT_EQ(kopf(gobdA), QStringLiteral("23,8000;0"));
+    EXPECT_EQ(kopf(gobdB), QStringLiteral("35,7000;0"));
+    EXPECT_EQ(kopf(gobdC), QStringLiteral("35,7000;-1"));
 }
 
 } // namespace
