@@ -393,7 +393,10 @@ void stepTo16(ado::Connection &c)
                          "KundenNr LONG NULL, IsSteuerBar BIT DEFAULT 0, Netto DOUBLE NULL, Brutto DOUBLE NULL, "
                          "Ust DOUBLE NULL, ZahlArt VARCHAR(50) NULL, ZahlungEingang DATETIME NULL, IsVerbucht BIT DEFAULT 0, "
                          "IsStorniert BIT DEFAULT 0, StornoGrund MEMO NULL, StornoDatum DATETIME NULL, "
-                         "StornoZeit DATETIME NULL"));
+                         "StornoZeit DATETIME NULL, Anrede VARCHAR(30) NULL, Name VARCHAR(50) NULL, "
+                         "Vorname VARCHAR(50) NULL, Firma VARCHAR(100) NULL, Zusatz VARCHAR(100) NULL, "
+                         "Strasse VARCHAR(100) NULL, PLZ VARCHAR(10) NULL, Ort VARCHAR(100) NULL, Land VARCHAR(100) NULL, "
+                         "KundenRabatt DOUBLE NULL, UstID VARCHAR(30) NULL"));
     run(c, "CREATE INDEX ixBuchungAltBuchung ON tbBuchungAlt (BuchungID, ErsetztDatum);");
     run(c, "CREATE INDEX ixBuchungAltErsetzt ON tbBuchungAlt (ErsetztDatum);");
 }

@@ -16,7 +16,8 @@ const char *ZeilenSpalten()
 const char *KopfSpalten()
 {
     return "BuchungID, BelegTyp, BelegNr, AbschlussID, Datum, Zeit, PersonalName, Maschine, KundenNr, IsSteuerBar, "
-           "Netto, Brutto, Ust, ZahlArt, ZahlungEingang, IsVerbucht, IsStorniert, StornoGrund, StornoDatum, StornoZeit";
+           "Netto, Brutto, Ust, ZahlArt, ZahlungEingang, IsVerbucht, IsStorniert, StornoGrund, StornoDatum, StornoZeit, "
+           "Anrede, Name, Vorname, Firma, Zusatz, Strasse, PLZ, Ort, Land, KundenRabatt, UstID";
 }
 
 void ZeileErsetzen(ado::Connection &connection, qint64 detailID, const QDateTime &jetzt)

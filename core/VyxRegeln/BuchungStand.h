@@ -15,7 +15,8 @@ namespace ado { class Connection; }
 // - tbBuchungDetailAlt: a line as it was booked (its own Datum and Zeit, its amounts and DATEV
 //   columns, DetailID its key in tbBuchungDetail), booked back on the day of the change. The
 //   line that stands now, if any, is booked on that day too.
-// - tbBuchungAlt: a head's exported columns as they stood before the change.
+// - tbBuchungAlt: a head's exported columns (the customer's address among them) as they stood
+//   before the change.
 // The exports read a period from these and from the documents as they stand, so that an
 // earlier period exported again gives the same records and the change appears once, in its
 // own period; the documents themselves show what stands now.

@@ -379,10 +379,10 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Gutschriften konnten nicht exportiert werden."),
         // Kunden: one line per customer number, the address of its newest document of those
-        // listed in the period
+        // listed in the period, as it stood at the period's end
         {"Kunden",
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
-         " FROM tbBuchung ",
+         documentRules().versions.c_str(),
          nullptr,
          documentRules().heads[2].c_str(),
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",

@@ -10,6 +10,7 @@
 #include "orders/AuftragRoutinen.h"
 #include "orders/list/AuftragStornoRoutinen.h"
 
+#include <CaptionEdit.h>
 #include <Connection.h>
 #include <Field.h>
 #include <Recordset.h>
@@ -69,11 +70,14 @@ protected:
         dokument(kind, {{text.constData(), 2, 10}});
     }
 
-    // The stored document opened in the editor, its working lines changed, saved.
-    void aendern(qint32 buchungID, const std::function<void(ado::Recordset &)> &aenderung)
+    // The stored document opened in the editor, its working lines changed (and the customer's
+    // name where one is given), saved.
+    void aendern(qint32 buchungID, const std::function<void(ado::Recordset &)> &aenderung, const QString &name = {})
     {
         uebergeben(buchungID, false);
         const auto editor = laden();
+        if (!name.isEmpty())
+            vyxtest::control<platform::ui::CaptionEdit>(editor.get(), QStringLiteral("sevName"))->setText(name);
         editor->mainWizard_NextClick(0);
         aenderung(*editor->WorkingLines());
         editor->mainWizard_NextClick(1);
@@ -146,7 +150,7 @@ TEST_F(DatevAuftragTest, ALaterChangeIsBookedInItsOwnPeriod)
 
     aendern(rg1, [](ado::Recordset &rs) { menge(rs, "A1", 3); });
     aendern(rg2, [](ado::Recordset &rs) { loeschen(rs, QStringLiteral("A3")); });
-    aendern(gs1, [](ado::Recordset &rs) { menge(rs, "A1", 2); });
+    aendern(gs1, [](ado::Recordset &rs) { menge(rs, "A1", 2); }, QStringLiteral("Kern-Neu"));
     if (HasFailure())
         return;
 
@@ -176,7 +180,9 @@ TEST_F(DatevAuftragTest, ALaterChangeIsBookedInItsOwnPeriod)
     ExpectGleich(datevNachher, gobdNachher);
     EXPECT_EQ(gobdNachher.at(TableId::RechnungDetail).size(), 3);
     EXPECT_EQ(gobdNachher.at(TableId::GutschriftDetail).size(), 2);
-    // The heads of the later period carry the documents as they stand now.
+    // The heads of the later period carry the documents as they stand now, the customer too.
+    EXPECT_EQ(gobdVorher.at(TableId::Kunden).value(0).section(u';', 2, 2), QStringLiteral("Kern"));
+    EXPECT_EQ(gobdNachher.at(TableId::Kunden).value(0).section(u';', 2, 2), QStringLiteral("Kern-Neu"));
     ASSERT_EQ(gobdNachher.at(TableId::Rechnung).size(), 2);
     EXPECT_EQ(gobdNachher.at(TableId::Rechnung)[0].section(u';', 9, 9), QStringLiteral("35,7000"));
 

@@ -66,7 +66,7 @@ Tabellen GoBD(const QDate &von, const QDate &bis)
     using VyxGoBDExport::TableId;
     Tabellen tables;
     for (TableId id : {TableId::Rechnung, TableId::RechnungDetail, TableId::Gutschrift, TableId::GutschriftDetail,
-                       TableId::KassenBuchung, TableId::KassenBuchungDetail})
+                       TableId::KassenBuchung, TableId::KassenBuchungDetail, TableId::Kunden})
         tables[id] = GoBD(id, von, bis);
     return tables;
 }

@@ -29,7 +29,8 @@ void GebuchtAm(const QDate &tag);
 QStringList Datev(const QDate &von, const QDate &bis);
 // A GoBD file's lines of the period as the export writes them, without the header.
 QStringList GoBD(VyxGoBDExport::TableId id, const QDate &von, const QDate &bis);
-// The documents' files: invoices, credit notes and register receipts, heads and lines.
+// The documents' files: invoices, credit notes and register receipts, heads and lines, and
+// the customers of the period.
 using Tabellen = std::map<VyxGoBDExport::TableId, QStringList>;
 Tabellen GoBD(const QDate &von, const QDate &bis);
 
