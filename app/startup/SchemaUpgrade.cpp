@@ -399,6 +399,8 @@ void stepTo16(ado::Connection &c)
                          "KundenRabatt DOUBLE NULL, UstID VARCHAR(30) NULL"));
     run(c, "CREATE INDEX ixBuchungAltBuchung ON tbBuchungAlt (BuchungID, ErsetztDatum);");
     run(c, "CREATE INDEX ixBuchungAltErsetzt ON tbBuchungAlt (ErsetztDatum);");
+    // The receipts cancelled in a period, which it books back, by their kind and that day.
+    run(c, "CREATE INDEX ixBuchungTypStorno ON tbBuchung (BelegTyp, StornoDatum);");
 }
 
 bool runStep(const Step &step)

@@ -122,8 +122,8 @@ struct DocumentRules
         // A register receipt is never changed after it was booked: its lines by its day, those of
         // a receipt cancelled in the register's journal booked back on the cancellation's day.
         lines[2] = lineRows("BN", "tbBuchung.Datum", true);
-        receipts = "((BelegTyp='BN') AND ((Datum >= ? AND Datum < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND "
-                   "StornoDatum < ?)))";
+        receipts = "((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='BN' AND IsStorniert<>0 AND "
+                   "StornoDatum >= ? AND StornoDatum < ?))";
         versions = " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum() + " ";
     }
 

@@ -167,6 +167,11 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
                 .join(QLatin1Char('\n'));
         EXPECT_TRUE(altPlan.contains(QLatin1String(index))) << altPlan.toStdString();
     }
+    const QString stornoPlan =
+        vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT * FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                         "StornoDatum >= '2026-10-01' AND StornoDatum < '2026-11-01';")
+            .join(QLatin1Char('\n'));
+    EXPECT_TRUE(stornoPlan.contains(QStringLiteral("ixBuchungTypStorno"))) << stornoPlan.toStdString();
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
