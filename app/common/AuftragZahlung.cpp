@@ -9,6 +9,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <Connection.h>
 #include <DialogSeam.h>
 #include <Error.h>
@@ -92,6 +93,8 @@ bool SetAuftragInBuchung(const std::shared_ptr<ado::Recordset> &rsAuftrag, QWidg
             if (text.isEmpty())
                 text = ZahlungNichtMehrWieGezeigt(gewaehlt, gezeigt, betrag);
             if (text.isEmpty()) {
+                // The invoice's earlier periods keep it as it stood before.
+                VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, gewaehlt.buchungID, QDateTime::currentDateTime());
                 gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=?, IsVerbucht=? WHERE BuchungID=?;"),
                                      {ado::Variant(day), ado::Variant(true), ado::Variant(gewaehlt.buchungID)});
                 transaction.commit();

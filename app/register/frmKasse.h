@@ -484,7 +484,8 @@ private:
     static qint32 addBelegKopf(const BelegKopf &kopf);
     // The cash or card payment of the invoice BuchungID taken at the register, cancelled: a
     // receipt of its own (kind "BN", the next receipt number, its head written by addBelegKopf)
-    // in the payment's till period and station, dated at the payment, carrying the invoice's
+    // in the payment's till period and station, dated and cancelled at the cancellation's day and
+    // time (jetzt), the payment's own day keeping what it booked, carrying the invoice's
     // customer, its amounts with one line "Rechnung Nr. ..." per VAT rate of the invoice, the
     // payment's kind, tendered amount and change, and the cancellation (reason, cancelling
     // user), and naming the invoice it paid (SourceBelegTyp "RG", SourceBelegNr). Like any

@@ -626,6 +626,9 @@ qint32 frmKasse::addBelegKopf(const BelegKopf &kopf)
         {"AbschlussID", kopf.abschlussID},
         {"IsStorniert", kopf.storniert},
         {"StornoGrund", kopf.stornoGrund},
+        // A receipt written cancelled is cancelled at its own moment.
+        {"StornoDatum", kopf.storniert ? ado::Variant(kopf.heute) : ado::Variant::null()},
+        {"StornoZeit", kopf.storniert ? ado::Variant(kopf.zeit) : ado::Variant::null()},
         {"IsGedruckt", false},
         {"IsInBeleg", QString()},
         {"SourceBelegTyp", kopf.sourceBelegTyp},

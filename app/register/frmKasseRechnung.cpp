@@ -19,6 +19,7 @@
 #include "startup/DEPAT.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <CApplication.h>
 #include <CSystem.h>
 #include <CTerminal.h>
@@ -270,6 +271,9 @@ bool frmKasse::bucheRechnung(ado::Recordset &rs, const mdlDezuzorurodu50::BelegI
             // the amount and lines the cashier was shown.
             if (const QString text = zahlungVerweigert(rs, gezeigt); !text.isEmpty())
                 throw Verweigert{text};
+            // The invoice's own period keeps it as it stood before its payment.
+            VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, GetFieldValue(rs.Fields(QStringLiteral("BuchungID"))).toInt(),
+                                                  jetzt);
             rs.Fields(QStringLiteral("ZahlArt")).setValue(zahlArt);
             rs.Fields(QStringLiteral("KartenTyp")).setValue(kartenTyp);
             rs.Fields(QStringLiteral("AbschlussID")).setValue(GetFieldValue(RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID"))));

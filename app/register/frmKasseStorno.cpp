@@ -37,6 +37,7 @@
 #include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <CApplication.h>
 #include <CTerminal.h>
 #include <Connection.h>
@@ -454,7 +455,8 @@ qint32 frmKasse::rechnungsZahlungStornieren(qint32 BuchungID, const QDateTime &j
                               QStringLiteral("Es konnte keine Belegnummer ermittelt werden."));
     mdlDezuzorurodu50::IncNK_BN(false);
     const ado::Variant eingang = spalte("ZahlungEingang");
-    const QDate datum = eingang.isNull() || eingang.isEmpty() || !eingang.toDate().isValid() ? jetzt.date() : eingang.toDate();
+    // Dated at the cancellation: the payment's own day keeps what it booked.
+    const QDate datum = jetzt.date();
     const ado::Variant rechnungsNr = rechnung.Fields(QStringLiteral("BelegNr")).Value();
     const QString bezeichnung = mdlDezuzorurodu50::BelegName(QStringLiteral("RG"), rechnungsNr.toInt());
 
@@ -754,23 +756,30 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
             KartenVorgang::ZahlungUebertragen(*gConnection, BuchungID, zahlungsBewegung);
             // The invoice is open and unpaid again, belongs to no till period and carries no
             // cancellation of its own; its lines, stock and vouchers were never touched by its
-            // payment.
+            // payment. Its head as paid stays for the day of the payment.
+            VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, BuchungID, jetzt);
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlArt=?, KartenTyp=?, ZahlungEingang=NULL, "
                                                 "Gegeben=?, RueckGeld=?, IsVerbucht=?, AbschlussID=?, IsStorniert=?, "
                                                 "IsGedruckt=?, StornoGrund=? WHERE BelegNr=? AND BelegTyp='RG';"),
                                  {QString(), QString(), 0, 0, false, 0, false, true, QString(), belegNr});
         } else {
+            // The receipt's own period keeps it as booked; its lines are booked back in the period
+            // of the cancellation's day and time.
+            VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, BuchungID, jetzt);
             beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
             beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
             beleg.Fields(QStringLiteral("StornoGrund")).setValue(gBelegStorno.StornoGrund);
             beleg.Fields(QStringLiteral("IsStorniert")).setValue(true);
             beleg.Fields(QStringLiteral("IsGedruckt")).setValue(false);
             beleg.Update();
+            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                                 {jetzt.date(), QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second()),
+                                  BuchungID});
 
             ado::Recordset lines;
             lines.setCursorLocation(ado::adUseClient);
             lines.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=?;"), gConnection,
-                       ado::adOpenDynamic, ado::adLockOptimistic, {BuchungID});
+                       ado::adOpenStatic, ado::adLockReadOnly, {BuchungID});
             for (; !lines.Eof(); lines.MoveNext()) {
                 const QString ean = textOf(lines, "EAN");
                 const double menge = numberOf(lines, "Menge");
@@ -784,8 +793,6 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
                         gutscheine.freigeben(*nummer);
                 }
 
-                lines.Fields(QStringLiteral("Datev_Umsatz")).setValue(0.0);
-                lines.Update();
 
                 if (flagOf(lines, "IsLager")) {
                     if (menge < 0)

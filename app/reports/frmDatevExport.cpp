@@ -73,8 +73,10 @@ const struct
 // A line is booked in the period of its own day, and a cancelled document's lines are booked
 // back (the same turnover, debit and credit swapped) in the period of the cancellation's day:
 // what a period's export gave the tax adviser stays as it was after a later correction, and
-// the correction reaches the export of the period in which it was made, once. The booked
-// lines come first by their line number, then the reversals by theirs.
+// the correction reaches the export of the period in which it was made, once. A line changed
+// or removed on a later day was kept as booked (tbBuchungDetailAlt): it stays in the period of
+// its own day and is booked back in the period of the change, where the line as it stands now
+// is booked. The booked lines come first by their line number, then the reversals by theirs.
 const char *const Statement =
     "SELECT d.Datum AS Datum, d.Zeit AS Zeit, d.Bezeichnung AS Buchungstext, d.Datev_BelegNr AS BelegNr, "
     "d.Datev_BelegTyp as Belegart, d.Datev_Umsatz as Umsatz, d.Datev_SH AS SH, d.Datev_KontoNr AS KontoNr, "
@@ -83,12 +85,23 @@ const char *const Statement =
     "FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID = d.BuchungID "
     "WHERE (d.Datum >= ?) AND (d.Datum < ?) AND (d.Datev_IsActiv<>0) "
     "UNION ALL "
+    "SELECT a.Datum, a.Zeit, a.Bezeichnung, a.Datev_BelegNr, a.Datev_BelegTyp, a.Datev_Umsatz, a.Datev_SH, "
+    "a.Datev_KontoNr, a.Datev_DebitorNr, a.Datev_ErloesKonto, a.Datev_GegenKonto, a.Datev_SachKonto, "
+    "a.Datev_KostenStelle, 0, a.DetailID FROM tbBuchungDetailAlt a INNER JOIN tbBuchung b ON b.BuchungID = a.BuchungID "
+    "WHERE (a.Datum >= ?) AND (a.Datum < ?) AND (a.Datev_IsActiv<>0) "
+    "UNION ALL "
     "SELECT b.StornoDatum, b.StornoZeit, d.Bezeichnung, d.Datev_BelegNr, d.Datev_BelegTyp, d.Datev_Umsatz, "
     "CASE d.Datev_SH WHEN 'S' THEN 'H' WHEN 'H' THEN 'S' ELSE d.Datev_SH END, d.Datev_KontoNr, d.Datev_DebitorNr, "
     "d.Datev_ErloesKonto, d.Datev_GegenKonto, d.Datev_SachKonto, d.Datev_KostenStelle, 1, d.ID "
     "FROM tbBuchungDetail d INNER JOIN tbBuchung b ON b.BuchungID = d.BuchungID "
     "WHERE (b.IsStorniert<>0) AND (b.StornoDatum >= ?) AND (b.StornoDatum < ?) AND (d.Datev_IsActiv<>0) "
-    "ORDER BY Umkehr ASC, Zeile ASC;";
+    "UNION ALL "
+    "SELECT a.ErsetztDatum, a.ErsetztZeit, a.Bezeichnung, a.Datev_BelegNr, a.Datev_BelegTyp, a.Datev_Umsatz, "
+    "CASE a.Datev_SH WHEN 'S' THEN 'H' WHEN 'H' THEN 'S' ELSE a.Datev_SH END, a.Datev_KontoNr, a.Datev_DebitorNr, "
+    "a.Datev_ErloesKonto, a.Datev_GegenKonto, a.Datev_SachKonto, a.Datev_KostenStelle, 1, a.DetailID "
+    "FROM tbBuchungDetailAlt a INNER JOIN tbBuchung b ON b.BuchungID = a.BuchungID "
+    "WHERE (a.ErsetztDatum >= ?) AND (a.ErsetztDatum < ?) AND (a.Datev_IsActiv<>0) "
+    "ORDER BY Umkehr ASC, Zeile ASC, Datum ASC, Zeit ASC;";
 
 } // namespace
 
@@ -193,7 +206,8 @@ void frmDatevExport::LoadDatevBuchungen()
         RS_DatevBuchungen->setCursorLocation(ado::adUseClient);
         RS_DatevBuchungen->Open(QString::fromLatin1(Statement), gConnection, ado::adOpenStatic, ado::adLockReadOnly,
                                 {ado::Variant(ersterTag), ado::Variant(nachLetztemTag), ado::Variant(ersterTag),
-                                 ado::Variant(nachLetztemTag)});
+                                 ado::Variant(nachLetztemTag), ado::Variant(ersterTag), ado::Variant(nachLetztemTag),
+                                 ado::Variant(ersterTag), ado::Variant(nachLetztemTag)});
         m_sevDatev->setDataSource(RS_DatevBuchungen);
         m_sevDatev->Refresh();
         // The columns cannot be resized here: each shows its whole caption and figures.

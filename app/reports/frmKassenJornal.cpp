@@ -63,14 +63,16 @@ const DetailColumn DetailColumns[] = {
 };
 
 // Register receipts whatever the payment, invoices paid in cash or by card, in whole days: an
-// invoice paid at the register on the day it was paid. A receipt's day is its Datum, compared
-// as the column itself so that the index on type and date finds a day among years of receipts;
-// the period's bounds are given for each of the two pairs of "?".
+// invoice paid at the register on the day it was paid, a receipt cancelled in the register's
+// journal on its own day and on the day of its cancellation. A receipt's days are its Datum and
+// StornoDatum, compared as the columns themselves so that the indexes on type and date find a
+// day among years of receipts; the period's bounds are given for each of the three pairs of "?".
 QString jornalCondition()
 {
     const QString tag = QString::fromStdString(VyxRegeln::ZahlungsTagSql());
-    return QStringLiteral(" WHERE ((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='RG' AND "
-                          "(ZahlArt='BAR' OR ZahlArt='KARTE') AND %1 >= ? AND %1 < ?));")
+    return QStringLiteral(" WHERE ((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='BN' AND StornoDatum >= ? "
+                          "AND StornoDatum < ?) OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE') AND %1 >= ? AND "
+                          "%1 < ?));")
         .arg(tag);
 }
 

@@ -356,6 +356,53 @@ void stepTo15(ado::Connection &c)
     run(c, "ALTER TABLE tbBuchung ADD [StornoZeit] DATETIME NULL;");
 }
 
+void stepTo16(ado::Connection &c)
+{
+    // What a change on a later day replaced: the lines booked back on that day and the heads as
+    // they stood before it (VyxRegeln::BuchungStand), found by the day of the booking and of the
+    // change, and a head's versions by its document. The server's names of the column types.
+    const bool sqlServer = gSQLServerActive;
+    const auto table = [&c, sqlServer](const char *name, QString columns) {
+        if (sqlServer) {
+            columns.replace(QStringLiteral("AUTOINCREMENT(1, 1)"), QStringLiteral("INT IDENTITY(1,1)"))
+                .replace(QStringLiteral(" LONG "), QStringLiteral(" BIGINT "))
+                .replace(QStringLiteral(" DOUBLE "), QStringLiteral(" FLOAT(53) "))
+                .replace(QStringLiteral(" MEMO "), QStringLiteral(" VARCHAR(8000) "));
+        }
+        run(c, QStringLiteral("CREATE TABLE %1 (%2);").arg(QLatin1String(name), columns));
+    };
+    table("tbBuchungDetailAlt",
+          QStringLiteral("ID AUTOINCREMENT(1, 1) PRIMARY KEY, DetailID LONG NOT NULL, BuchungID LONG NOT NULL, "
+                         "Datum DATETIME NULL, Zeit DATETIME NULL, ErsetztDatum DATETIME NOT NULL, ErsetztZeit DATETIME NULL, "
+                         "Pos LONG NULL, EAN VARCHAR(30) NULL, WarenGruppe VARCHAR(50) NULL, Bezeichnung VARCHAR(100) NULL, "
+                         "Konto VARCHAR(50) NULL, BasisMenge DOUBLE NULL, Menge DOUBLE NULL, Einheit VARCHAR(20) NULL, "
+                         "SteuerSatz DOUBLE NULL, EinzelPreis DOUBLE NULL, EinzelPreisBrutto DOUBLE NULL, "
+                         "GesamtPreis DOUBLE NULL, GesamtPreisBrutto DOUBLE NULL, IsNegativBuchung BIT DEFAULT 0, "
+                         "Rabatt DOUBLE NULL, OriginalPreis DOUBLE NULL, RetourDetailID LONG NULL, "
+                         "Datev_IsActiv BIT DEFAULT 0, Datev_Umsatz DOUBLE NULL, Datev_SH VARCHAR(1) NULL, "
+                         "Datev_BelegNr VARCHAR(15) NULL, Datev_BelegTyp VARCHAR(2) NULL, Datev_KontoNr VARCHAR(10) NULL, "
+                         "Datev_DebitorNr VARCHAR(15) NULL, Datev_ErloesKonto VARCHAR(10) NULL, "
+                         "Datev_GegenKonto VARCHAR(10) NULL, Datev_SachKonto VARCHAR(10) NULL, "
+                         "Datev_KostenStelle VARCHAR(10) NULL"));
+    run(c, "CREATE INDEX ixBuchungDetailAltDatum ON tbBuchungDetailAlt (Datum);");
+    run(c, "CREATE INDEX ixBuchungDetailAltErsetzt ON tbBuchungDetailAlt (ErsetztDatum);");
+    table("tbBuchungAlt",
+          QStringLiteral("ID AUTOINCREMENT(1, 1) PRIMARY KEY, ErsetztDatum DATETIME NOT NULL, ErsetztZeit DATETIME NULL, "
+                         "BuchungID LONG NOT NULL, BelegTyp VARCHAR(2) NULL, BelegNr LONG NULL, AbschlussID LONG NULL, "
+                         "Datum DATETIME NULL, Zeit DATETIME NULL, PersonalName VARCHAR(50) NULL, Maschine VARCHAR(50) NULL, "
+                         "KundenNr LONG NULL, IsSteuerBar BIT DEFAULT 0, Netto DOUBLE NULL, Brutto DOUBLE NULL, "
+                         "Ust DOUBLE NULL, ZahlArt VARCHAR(50) NULL, ZahlungEingang DATETIME NULL, IsVerbucht BIT DEFAULT 0, "
+                         "IsStorniert BIT DEFAULT 0, StornoGrund MEMO NULL, StornoDatum DATETIME NULL, "
+                         "StornoZeit DATETIME NULL, Anrede VARCHAR(30) NULL, Name VARCHAR(50) NULL, "
+                         "Vorname VARCHAR(50) NULL, Firma VARCHAR(100) NULL, Zusatz VARCHAR(100) NULL, "
+                         "Strasse VARCHAR(100) NULL, PLZ VARCHAR(10) NULL, Ort VARCHAR(100) NULL, Land VARCHAR(100) NULL, "
+                         "KundenRabatt DOUBLE NULL, UstID VARCHAR(30) NULL"));
+    run(c, "CREATE INDEX ixBuchungAltBuchung ON tbBuchungAlt (BuchungID, ErsetztDatum);");
+    run(c, "CREATE INDEX ixBuchungAltErsetzt ON tbBuchungAlt (ErsetztDatum);");
+    // The receipts cancelled in a period, which it books back, by their kind and that day.
+    run(c, "CREATE INDEX ixBuchungTypStorno ON tbBuchung (BelegTyp, StornoDatum);");
+}
+
 bool runStep(const Step &step)
 {
     ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
@@ -414,10 +461,11 @@ const Step Steps[] = {
     {"ModifiedDBStrukturSP13", 13, Report::ErrorReport, stepTo13, companyRowTo13},
     {"ModifiedDBStrukturSP14", 14, Report::ErrorReport, stepTo14, {}},
     {"ModifiedDBStrukturSP15", 15, Report::ErrorReport, stepTo15, {}},
+    {"ModifiedDBStrukturSP16", 16, Report::ErrorReport, stepTo16, {}},
 };
 
 // The version each step starts from, in the order of Steps.
-constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+constexpr int StepSources[] = {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 const Step *stepStartingAt(int version)
 {
@@ -464,6 +512,7 @@ bool ModifiedDBStrukturSP12() { return runStepTo(12); }
 bool ModifiedDBStrukturSP13() { return runStepTo(13); }
 bool ModifiedDBStrukturSP14() { return runStepTo(14); }
 bool ModifiedDBStrukturSP15() { return runStepTo(15); }
+bool ModifiedDBStrukturSP16() { return runStepTo(16); }
 
 bool RunSchemaUpgrade()
 {

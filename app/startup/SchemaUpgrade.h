@@ -3,13 +3,13 @@
 #include <QString>
 
 // The schema version of the main database (tbFirmenDaten.SPVersion) and the upgrade steps that
-// lift it one version at a time up to 15. Each step runs in one transaction together with the
+// lift it one version at a time up to 16. Each step runs in one transaction together with the
 // company row's new version: a step that fails leaves the database as it was and runs again
 // at the next start.
 namespace mdlDezuzorurodu50 {
 
 namespace SchemaVersion {
-constexpr int Current = 15;
+constexpr int Current = 16;
 // The version the company data form writes into a new company row.
 constexpr int NewCompany = 8;
 } // namespace SchemaVersion
@@ -36,8 +36,11 @@ bool ModifiedDBStrukturSP13(); // 12 -> 13
 bool ModifiedDBStrukturSP14();
 // 14 -> 15: the day and time a document was cancelled (tbBuchung.StornoDatum, StornoZeit).
 bool ModifiedDBStrukturSP15();
+// 15 -> 16: what a change on a later day replaced (tbBuchungDetailAlt, tbBuchungAlt), so that a
+// period's bookings stay as they were exported.
+bool ModifiedDBStrukturSP16();
 
-// Runs the step for the version read, again and again, until 15 or a version without a step,
+// Runs the step for the version read, again and again, until 16 or a version without a step,
 // then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsurePinHashes and
 // EnsureFeldBreiten. False after a failed step, once the failure message was shown: the
 // start-up then ends.

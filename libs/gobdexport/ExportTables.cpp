@@ -1,5 +1,6 @@
 #include "ExportTables.h"
 
+#include <BuchungStand.h>
 #include <ZahlungsTag.h>
 
 #include <array>
@@ -82,19 +83,22 @@ const UnitPrices &unitPrices(bool derivedLines)
 }
 
 // Where a document's line and its cancellation belong. A line belongs to the period of its own
-// day (VyxRegeln::ZahlungsTagSqlZeile: a line added to an invoice later has the day it was added;
-// an invoice paid at the register has the day it was paid, as its till period counts it). A
-// document cancelled through the order list (its StornoDatum set) gives each of its lines once
-// more in the period of that day, booked back: with the cancellation's day and time and the
-// prices negated, as a credit note carries an invoice's lines. So a period's files hold the
-// bookings made in it, and what an earlier period's files gave stays as it was after a later
-// correction, as in the DATEV export. A head is listed in every period in which it has its own
-// day, a line or its cancellation, with the columns it has now; documents cancelled before the
-// cancellation's day was recorded are listed as before.
+// day (a line added to an invoice later has the day it was added), whenever the invoice is paid.
+// A line a later change replaced (tbBuchungDetailAlt, VyxRegeln::BuchungStand) stays in the
+// period of its own day and is booked back in the period of the change, with the change's day
+// and time and the prices negated. A document cancelled (its StornoDatum set: through the
+// order list, a receipt through the register's journal) gives each of its lines once more in
+// the period of that day, booked back in the same way, as a credit note carries an invoice's
+// lines. So a period's files hold the bookings made in it, and what an earlier period's files
+// gave stays as it was after a later correction, as in the DATEV export. A head is listed, as
+// it stood at the end of the period, in every period in which it has its own day, a line, a
+// replaced line's day, its cancellation or, for an invoice paid at the register, the day of its
+// payment (VyxRegeln::ZahlungsTagSql), which the day's till period counts; documents cancelled
+// before the cancellation's day was recorded are listed as before.
 struct DocumentRules
 {
     // The WHERE conditions of the heads of tbBuchung: invoices, credit notes, both (customers);
-    // three pairs of period marks each.
+    // six pairs of period marks each.
     std::string heads[3];
     // The derived table "Zeilen" of the lines of invoices, credit notes and receipts.
     std::string lines[3];
@@ -104,39 +108,57 @@ struct DocumentRules
         const std::string common = "tbBuchung.BelegNr, tbBuchungDetail.ID, tbBuchungDetail.EAN, "
                                    "tbBuchungDetail.Bezeichnung, tbBuchungDetail.Einheit, tbBuchungDetail.SteuerSatz, "
                                    "tbBuchungDetail.Rabatt, tbBuchungDetail.OriginalPreis";
-        const std::string join = " FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = "
-                                 "tbBuchungDetail.BuchungID WHERE (tbBuchung.BelegTyp='"
-                                 + std::string(kind) + "')";
-        std::string rows = " FROM (SELECT " + common
-                           + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, tbBuchungDetail.Menge, "
-                             "tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, tbBuchungDetail.GesamtPreis, "
-                             "tbBuchungDetail.GesamtPreisBrutto"
-                           + join + " AND (" + day + " >= ? AND " + day + " < ?)";
+        // The lines of the documents of the kind, from tbBuchungDetail or from the lines a later
+        // change replaced, under its name.
+        const auto join = [kind](const std::string &lines) {
+            return " FROM tbBuchung INNER JOIN " + lines + " ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
+                   "(tbBuchung.BelegTyp='" + std::string(kind) + "')";
+        };
+        const std::string booked = "tbBuchungDetail.Menge, tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, "
+                                   "tbBuchungDetail.GesamtPreis, tbBuchungDetail.GesamtPreisBrutto";
+        const std::string bookedBack = "tbBuchungDetail.Menge, -tbBuchungDetail.EinzelPreis, "
+                                       "-tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
+                                       "-tbBuchungDetail.GesamtPreisBrutto";
+        const std::string ownDay = " AND (tbBuchungDetail.Datum >= ? AND tbBuchungDetail.Datum < ?)";
+        std::string rows = " FROM (SELECT " + common + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, "
+                           + booked + join("tbBuchungDetail") + " AND (" + day + " >= ? AND " + day + " < ?)";
         if (reversals)
-            rows += " UNION ALL SELECT " + common
-                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, tbBuchungDetail.Menge, "
-                      "-tbBuchungDetail.EinzelPreis, -tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
-                      "-tbBuchungDetail.GesamtPreisBrutto"
-                    + join + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)";
+            rows += " UNION ALL SELECT " + common + ", 0, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + booked
+                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(true)) + ownDay + " UNION ALL SELECT " + common
+                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, " + bookedBack + join("tbBuchungDetail")
+                    + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)"
+                    + " UNION ALL SELECT " + common + ", 1, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + bookedBack
+                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(false)) + ownDay;
         return rows + ") AS Zeilen ";
     }
 
     DocumentRules()
     {
-        const std::string head = VyxRegeln::ZahlungsTagSql();
-        const std::string line = VyxRegeln::ZahlungsTagSqlZeile();
+        const std::string paid = VyxRegeln::ZahlungsTagSql();
+        const std::string line = "COALESCE(tbBuchungDetail.Datum, tbBuchung.Datum)";
         const std::string inPeriod =
-            "((" + head + " >= ? AND " + head + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetail WHERE "
-            "tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
-            + " < ?) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
+            "((Datum >= ? AND Datum < ?) OR (" + paid + " >= ? AND " + paid + " < ?) OR EXISTS (SELECT 1 FROM "
+            "tbBuchungDetail WHERE tbBuchungDetail.BuchungID = tbBuchung.BuchungID AND " + line + " >= ? AND " + line
+            + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetailAlt WHERE tbBuchungDetailAlt.BuchungID = tbBuchung.BuchungID "
+              "AND ((tbBuchungDetailAlt.Datum >= ? AND tbBuchungDetailAlt.Datum < ?) OR (tbBuchungDetailAlt.ErsetztDatum "
+              ">= ? AND tbBuchungDetailAlt.ErsetztDatum < ?))) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
         heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
         heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
         heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
         lines[0] = lineRows("RG", line.c_str(), true);
         lines[1] = lineRows("GS", line.c_str(), true);
-        // A register receipt is never changed after it was booked: its lines by its day.
-        lines[2] = lineRows("BN", "tbBuchung.Datum", false);
+        // A register receipt is never changed after it was booked: its lines by its day, those of
+        // a receipt cancelled in the register's journal booked back on the cancellation's day.
+        lines[2] = lineRows("BN", "tbBuchung.Datum", true);
+        receipts = "((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='BN' AND IsStorniert<>0 AND "
+                   "StornoDatum >= ? AND StornoDatum < ?))";
+        versions = " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum() + " ";
     }
+
+    // The FROM of the heads' files: each head as it stood at the end of the period.
+    std::string versions;
+    // The WHERE conditions of the register receipts: by their day and the day of a cancellation.
+    std::string receipts;
 };
 
 const DocumentRules &documentRules()
@@ -149,7 +171,7 @@ TableDefinition headTable(const char *name, const char *statusText, const char *
                           const char *description, const char *detail, const char *failureFirst)
 {
     const bool receipts = name == std::string_view("KassenBuchung");
-    TableDefinition table{name, statusText, " FROM tbBuchung ", periodColumn, condition, "ORDER BY BelegNr ASC;", false,
+    TableDefinition table{name, statusText, documentRules().versions.c_str(), periodColumn, condition, "ORDER BY BelegNr ASC;", false,
                           description, true, true, true, headColumns(receipts), {{"BelegNr", detail}},
                           failureFirst, "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."};
     if (!receipts)
@@ -168,7 +190,7 @@ TableDefinition detailTable(const char *name, const char *statusText, const std:
             lines.c_str(),
             nullptr,
             nullptr,
-            "ORDER BY Zeilen.BelegNr ASC, Zeilen.Umkehr ASC, Zeilen.ID ASC;",
+            "ORDER BY Zeilen.BelegNr ASC, Zeilen.Umkehr ASC, Zeilen.ID ASC, Zeilen.Datum ASC, Zeilen.Zeit ASC;",
             false,
             description,
             true,
@@ -356,7 +378,8 @@ std::array<TableDefinition, TableCount> makeDefinitions()
          "Die Kassenabschlüsse konnten nicht exportiert werden.",
          "Es ist ein Fehler in der Tabelle tbKassenAbschluss aufgetreten."},
         // KassenBuchung
-        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", "Datum", "(BelegTyp='BN')",
+        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", nullptr,
+                  documentRules().receipts.c_str(),
                   "Bewegungsdaten Kassenbuchungen", "KassenBuchungDetail",
                   "Die Kassenbuchungen konnten nicht exportiert werden."),
         // KassenBuchungDetail
@@ -384,10 +407,10 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Gutschriften konnten nicht exportiert werden."),
         // Kunden: one line per customer number, the address of its newest document of those
-        // listed in the period
+        // listed in the period, as it stood at the period's end
         {"Kunden",
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
-         " FROM tbBuchung ",
+         documentRules().versions.c_str(),
          nullptr,
          documentRules().heads[2].c_str(),
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",

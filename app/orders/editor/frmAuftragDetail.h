@@ -178,7 +178,13 @@ private:
     // and the number and discount that page 0 may write before Finish.
     mdlDezuzorurodu50::BelegInhalt m_inhalt;
     QList<QPair<QString, QString>> m_storedSerials;
-    QHash<qint64, QPair<ado::Variant, ado::Variant>> m_gebucht;
+    struct GebuchteZeile
+    {
+        qint64 id = 0; // the stored line's key
+        ado::Variant datum;
+        ado::Variant zeit;
+    };
+    QHash<qint64, GebuchteZeile> m_gebucht;
     QVariant m_loadedBelegNr;
     // The document as stored when it was loaded, and its sources then, each taken as still open
     // (not cancelled, not carried forward).

@@ -14,6 +14,7 @@
 #include "orders/AuftragRoutinen.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <CSystem.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
@@ -59,6 +60,43 @@ QString lineSql()
         values += QStringLiteral(", ?");
     }
     return insert + values + QStringLiteral(");");
+}
+
+// The same columns written into a stored line by its key: ID and BuchungID last.
+QString updateSql()
+{
+    QString sql = QStringLiteral("UPDATE tbBuchungDetail SET BuchungID=?, Datum=?, Zeit=?");
+    for (const char *column : mdlDezuzorurodu50::ZeilenSpalten)
+        sql += QStringLiteral(", ") + QString::fromLatin1(column) + QStringLiteral("=?");
+    for (const char *column : DatevColumns)
+        sql += QStringLiteral(", ") + QString::fromLatin1(column) + QStringLiteral("=?");
+    return sql + QStringLiteral(" WHERE ID=? AND BuchungID=?;");
+}
+
+// The columns of a line that the exports book (VyxRegeln::BuchungStand), its position and the
+// origin of a return aside: a stored line whose values in them all stay is booked as before.
+QStringList gebuchteSpalten()
+{
+    QStringList columns = QString::fromLatin1(VyxRegeln::BuchungStand::ZeilenSpalten()).split(QStringLiteral(", "));
+    columns.removeAll(QStringLiteral("Pos"));
+    columns.removeAll(QStringLiteral("RetourDetailID"));
+    return columns;
+}
+
+// Whether a column's stored value and the value saved book the same: an empty text is no
+// value, as Null is; a Yes/No column by its truth, a number by its value.
+bool gleichGebucht(const QString &column, const ado::Variant &stored, const ado::Variant &saved)
+{
+    const auto leer = [](const ado::Variant &v) {
+        return v.isNull() || v.isEmpty() || (v.type() == ado::VarType::String && v.toString().isEmpty());
+    };
+    if (leer(stored) || leer(saved))
+        return leer(stored) && leer(saved);
+    if (column.startsWith(QLatin1String("Is")) || column == QLatin1String("Datev_IsActiv"))
+        return stored.toBool() == saved.toBool();
+    if (stored.isNumber() && saved.isNumber())
+        return stored.toDouble() == saved.toDouble();
+    return stored.toString() == saved.toString();
 }
 
 QString textOf(const ado::Recordset &rs, const char *column)
@@ -247,6 +285,9 @@ void frmAuftragDetail::SaveDocument()
         set(column, ado::Variant(QString()));
     set("TSE_TransaktionNummer", ado::Variant(0));
     set("TSE_SignaturCount", ado::Variant(0));
+    // The head as the exports gave it before today stays determinable.
+    if (kind == BelegTyp::RG || kind == BelegTyp::GS)
+        VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, nBuchungID, jetzt);
     head.Update();
 
     // The stock moves by what the save changes: per article, the stock lines saved less the
@@ -292,10 +333,33 @@ void frmAuftragDetail::SaveDocument()
         }
     }
 
-    gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE BuchungID=?;"), {ado::Variant(nBuchungID)});
+    // The lines as stored, by key. An invoice's or a credit note's line booked on an earlier day
+    // is never changed or removed in place: what the save changes in it, or its removal, keeps
+    // the line as booked and books it back today, and the line as it stands now is booked today.
+    const bool gebuchteArt = kind == BelegTyp::RG || kind == BelegTyp::GS;
+    const QStringList spalten = gebuchteSpalten();
+    QHash<qint64, QHash<QString, ado::Variant>> gespeichert;
+    {
+        ado::Recordset stored;
+        stored.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                    ado::adLockReadOnly, {ado::Variant(nBuchungID)});
+        for (; !stored.Eof(); stored.MoveNext()) {
+            QHash<QString, ado::Variant> werte;
+            werte.insert(QStringLiteral("Datum"), stored.Fields(QStringLiteral("Datum")).Value());
+            for (const QString &column : spalten)
+                werte.insert(column, stored.Fields(column).Value());
+            gespeichert.insert(stored.Fields(QStringLiteral("ID")).Value().toLongLong(), werte);
+        }
+    }
+    const auto frueherGebucht = [&](qint64 id) {
+        const ado::Variant tag = gespeichert.value(id).value(QStringLiteral("Datum"));
+        return gebuchteArt && !tag.isNull() && !tag.isEmpty() && tag.toDate() < heute;
+    };
 
     const QString insert = lineSql();
+    const QString update = updateSql();
     const QString zahlArt = sevZahlungsBedingung->text();
+    QSet<qint64> bleibt;
     for (rsAuftragDetail->MoveFirst(); !rsAuftragDetail->Eof(); rsAuftragDetail->MoveNext()) {
         const ado::Recordset &line = *rsAuftragDetail;
         const QString ean = textOf(line, "EAN");
@@ -303,23 +367,59 @@ void frmAuftragDetail::SaveDocument()
         const DatevKontenResult datev = GetDatevKonten(
             kopfTyp, QString::number(belegNr), QString::number(kundenNr), ean, numberOf(line, "SteuerSatz"),
             Currency::fromDouble(numberOf(line, "GesamtPreisBrutto"), RoundingMode::HalfAwayFromZero), zahlArt);
-        ado::ParameterList params;
-        params.reserve(3 + std::size(mdlDezuzorurodu50::ZeilenSpalten) + std::size(DatevColumns));
-        params.push_back(ado::Variant(nBuchungID));
-        // A line stored before keeps its booking day and time; a new one is booked now.
-        const auto gebucht = m_gebucht.constFind(line.Fields(QStringLiteral("ID")).Value().toLongLong());
-        const bool alt = gebucht != m_gebucht.cend() && !gebucht->first.isNull();
-        params.push_back(alt ? gebucht->first : ado::Variant(heute));
-        params.push_back(alt && !gebucht->second.isNull() ? gebucht->second : ado::Variant(zeit));
+        ado::ParameterList werte;
+        werte.reserve(std::size(mdlDezuzorurodu50::ZeilenSpalten) + std::size(DatevColumns));
+        QHash<QString, ado::Variant> gesichert;
+        const auto wert = [&werte, &gesichert](const char *column, const ado::Variant &value) {
+            werte.push_back(value);
+            gesichert.insert(QString::fromLatin1(column), value);
+        };
         for (const char *column : mdlDezuzorurodu50::ZeilenSpalten)
-            params.push_back(line.Fields(QString::fromLatin1(column)).Value());
-        params.push_back(ado::Variant(datev.IsActiv));
-        params.push_back(ado::Variant(false));
-        params.push_back(ado::Variant(datev.Umsatz.toDouble()));
-        for (const QString &text : {datev.SH, datev.BelegNr, datev.BelegTyp, datev.KontoNr, datev.DebitorNr,
-                                    datev.ErloesKonto, datev.GegenKonto, datev.SachKonto, datev.KostenStelle})
-            params.push_back(ado::Variant(text));
-        gConnection->Execute(insert, params);
+            wert(column, line.Fields(QString::fromLatin1(column)).Value());
+        wert(DatevColumns[0], ado::Variant(datev.IsActiv));
+        wert(DatevColumns[1], ado::Variant(false));
+        wert(DatevColumns[2], ado::Variant(datev.Umsatz.toDouble()));
+        const QString texte[] = {datev.SH,         datev.BelegNr,    datev.BelegTyp,  datev.KontoNr,     datev.DebitorNr,
+                                 datev.ErloesKonto, datev.GegenKonto, datev.SachKonto, datev.KostenStelle};
+        for (std::size_t i = 0; i < std::size(texte); ++i)
+            wert(DatevColumns[3 + i], ado::Variant(texte[i]));
+
+        // A line stored before keeps its row, its booking day and time; a new one is booked now.
+        const auto gebucht = m_gebucht.constFind(line.Fields(QStringLiteral("ID")).Value().toLongLong());
+        const qint64 id = gebucht != m_gebucht.cend() && gespeichert.contains(gebucht->id) && !bleibt.contains(gebucht->id)
+                              ? gebucht->id
+                              : 0;
+        bool alt = id != 0 && !gebucht->datum.isNull();
+        if (id != 0 && frueherGebucht(id)) {
+            const QHash<QString, ado::Variant> &vorher = gespeichert[id];
+            // The DATEV columns of a line DATEV takes neither before nor now book nothing.
+            const QString aktiv = QString::fromLatin1(DatevColumns[0]);
+            const bool ohneDatev = !gleichGebucht(aktiv, vorher.value(aktiv), ado::Variant(true))
+                                   && !gesichert.value(aktiv).toBool();
+            const bool gleich = std::all_of(spalten.cbegin(), spalten.cend(), [&](const QString &column) {
+                if (!gesichert.contains(column) || (ohneDatev && column.startsWith(QLatin1String("Datev_"))))
+                    return true;
+                return gleichGebucht(column, vorher.value(column), gesichert.value(column));
+            });
+            if (!gleich) {
+                VyxRegeln::BuchungStand::ZeileErsetzen(*gConnection, id, jetzt);
+                alt = false;
+            }
+        }
+        ado::ParameterList params;
+        params.reserve(5 + werte.size());
+        params.push_back(ado::Variant(nBuchungID));
+        params.push_back(alt ? gebucht->datum : ado::Variant(heute));
+        params.push_back(alt && !gebucht->zeit.isNull() ? gebucht->zeit : ado::Variant(zeit));
+        params.insert(params.end(), werte.begin(), werte.end());
+        if (id != 0) {
+            bleibt.insert(id);
+            params.push_back(ado::Variant(id));
+            params.push_back(ado::Variant(nBuchungID));
+            gConnection->Execute(update, params);
+        } else {
+            gConnection->Execute(insert, params);
+        }
 
         const QString sn = textOf(line, "SerienNummer");
         if (!sn.isEmpty() && (verkauf || gutschrift)) {
@@ -348,6 +448,15 @@ void frmAuftragDetail::SaveDocument()
         const ado::Variant istLager = line.Fields(QStringLiteral("IsLager")).Value();
         if (lager && !istLager.isNull() && istLager.toBool())
             bewege(ean, menge);
+    }
+    // A line the document no longer holds: booked on an earlier day, it is booked back today.
+    for (auto it = gespeichert.cbegin(); it != gespeichert.cend(); ++it) {
+        if (bleibt.contains(it.key()))
+            continue;
+        if (frueherGebucht(it.key()))
+            VyxRegeln::BuchungStand::ZeileErsetzen(*gConnection, it.key(), jetzt);
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail WHERE ID=? AND BuchungID=?;"),
+                             {ado::Variant(it.key()), ado::Variant(nBuchungID)});
     }
     for (const auto &[ean, summe] : bewegung) {
         // Quantities carry three decimals: what the sums leave below that is no movement.

@@ -43,12 +43,12 @@ bool frmAuftragDetail::CopyBuchungDetail()
             rsAuftragDetail->Fields(QStringLiteral("Pos")).setValue(ado::Variant(++pos));
             rsAuftragDetail->Fields(QStringLiteral("IsNew")).setValue(ado::Variant(false));
             rsAuftragDetail->Update();
-            // A line saved again keeps the day it was booked on: a document saved in a later
-            // month stays in the period the exports gave it.
-            m_gebucht.insert(rsAuftragDetail->Fields(QStringLiteral("ID")).Value().toLongLong(),
-                             {stored.Fields(QStringLiteral("Datum")).Value(), stored.Fields(QStringLiteral("Zeit")).Value()});
-
+            // A line saved again unchanged keeps its row and the day it was booked on: a document
+            // saved in a later month stays in the period the exports gave it.
             const qint64 id = stored.Fields(QStringLiteral("ID")).Value().toLongLong();
+            m_gebucht.insert(rsAuftragDetail->Fields(QStringLiteral("ID")).Value().toLongLong(),
+                             {id, stored.Fields(QStringLiteral("Datum")).Value(), stored.Fields(QStringLiteral("Zeit")).Value()});
+
             const QString ean = stored.Fields(QStringLiteral("EAN")).Value().isNull()
                                     ? QString()
                                     : stored.Fields(QStringLiteral("EAN")).Value().toString();

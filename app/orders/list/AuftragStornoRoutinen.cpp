@@ -6,6 +6,7 @@
 #include "orders/AuftragRoutinen.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <Connection.h>
 #include <Error.h>
 #include <Field.h>
@@ -237,6 +238,8 @@ void StorniereAuftrag(const BelegStand &gewaehlt, qint32 personalNr, const QStri
     // in which it is made.
     const QDateTime jetztMoment = QDateTime::currentDateTime();
     const QTime uhrzeit(jetztMoment.time().hour(), jetztMoment.time().minute(), jetztMoment.time().second());
+    // The head as the document's own period gave it stays determinable.
+    VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, jetzt.buchungID, jetztMoment);
     gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET PersonalNr=?, PersonalName=?, IsStorniert=?, StornoGrund=?, "
                                         "StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
                          {ado::Variant(personalNr), ado::Variant(loginName), ado::Variant(true), ado::Variant(grund),

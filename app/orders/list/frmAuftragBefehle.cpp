@@ -25,6 +25,7 @@
 #include "shell/frmMDIMain.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <CommandBar.h>
 #include <CommandTable.h>
 #include <Connection.h>
@@ -437,6 +438,7 @@ void frmAuftrag::EditResetZahlDatum()
         ado::TransactionGuard reset(*gConnection);
         abgelehnt = verweigerung();
         if (abgelehnt.isEmpty()) {
+            VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, gewaehlt.buchungID, QDateTime::currentDateTime());
             gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=NULL, IsVerbucht=? WHERE BuchungID=?;"),
                                  {ado::Variant(false), ado::Variant(gewaehlt.buchungID)});
             reset.commit();

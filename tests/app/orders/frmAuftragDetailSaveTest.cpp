@@ -5,6 +5,7 @@
 #include "ModalDriver.h"
 #include "ScriptedDialogs.h"
 
+#include "common/DatevKonten.h"
 #include "common/Globals.h"
 #include "common/LagerBewegung.h"
 
@@ -103,6 +104,16 @@ TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
                                         "VALUES ('A2', 'SN-ALT', ?, '', 0);"),
                          {QDate(2026, 1, 1)});
     const qint32 id = beleg(QStringLiteral("RG"), 7, {{QStringLiteral("A1"), 2, true, QStringLiteral("SN-1")}});
+    // The line as its save of 02.11. booked it, with its DATEV record.
+    const mdlDezuzorurodu50::DatevKontenResult d = mdlDezuzorurodu50::GetDatevKonten(1, QStringLiteral("7"), QStringLiteral("17"), QStringLiteral("A1"), 19,
+                                               Currency::fromDouble(20 * 1.19, RoundingMode::HalfAwayFromZero),
+                                               QStringLiteral("Rechnung"));
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datev_IsActiv=?, Datev_Umsatz=?, Datev_SH=?, "
+                                        "Datev_BelegNr=?, Datev_BelegTyp=?, Datev_KontoNr=?, Datev_DebitorNr=?, "
+                                        "Datev_ErloesKonto=?, Datev_GegenKonto=?, Datev_SachKonto=?, Datev_KostenStelle=? "
+                                        "WHERE BuchungID=?;"),
+                         {d.IsActiv, d.Umsatz.toDouble(), d.SH, d.BelegNr, d.BelegTyp, d.KontoNr, d.DebitorNr,
+                          d.ErloesKonto, d.GegenKonto, d.SachKonto, d.KostenStelle, id});
     gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='RG', BelegNr=7;"),
                          {QDate(2026, 11, 2)});
     gConnection->Execute(QStringLiteral("INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, ErfDatum, VKDatum, BelegTyp, "
@@ -145,6 +156,8 @@ TEST_F(AuftragDokumentTest, TheSaveWritesHeadLinesDatevAndSerialNumbers)
     EXPECT_EQ(value(QStringLiteral("SELECT Zeit FROM tbBuchungDetail WHERE BuchungID=? AND SerienNummer='SN-2';"), {id})
                   .toTime(),
               QTime(9, 30));
+    // A serial number books nothing: the line's booking stays as it was, nothing is booked back.
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbBuchungDetailAlt;")), 0);
     // SN-1 left the document and is unsold again; SN-2 is new and sold; SN-ALT is sold.
     const auto serie = [this](const char *sn) {
         return value(QStringLiteral("SELECT COALESCE(BelegTyp,'') || '/' || BelegNr || '/' || (VKDatum IS NULL) FROM "

@@ -632,7 +632,7 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->index(zahlungRow - 1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
-    // The tax-audit export: the receipt's net in its head is the sum of its lines'.
+    // The tax-audit export: the receipt's net in its head is the sum of its booked lines'.
     const QString ordner = gobdDesTages();
     const auto zeilenVon = [&ordner](const char *datei, const QString &belegNr) {
         QFile file(ordner + QString::fromLatin1(datei));
@@ -645,12 +645,13 @@ TEST_F(RechnungTest, TheReceiptOfACancelledPaymentCarriesTheInvoicesRatesAndNoth
     const QStringList koepfe = zeilenVon("KassenBuchung.csv", nr);
     ASSERT_EQ(koepfe.size(), 1);
     EXPECT_EQ(koepfe.first().split(u';').mid(6, 3), (QStringList{"60,0000", "70,2000", "10,2000"})) << koepfe.first().toStdString();
+    // Cancelled at its own moment: its lines, then the same booked back on that day.
     const QStringList details = zeilenVon("KassenBuchungDetail.csv", nr);
-    ASSERT_EQ(details.size(), 2);
+    ASSERT_EQ(details.size(), 4);
     QStringList netto;
     for (const QString &zeile : details)
         netto << zeile.split(u';').value(10);
-    EXPECT_EQ(netto, (QStringList{"10,0000", "50,0000"}));
+    EXPECT_EQ(netto, (QStringList{"10,0000", "50,0000", "-10,0000", "-50,0000"}));
 }
 
 // Open again beside its credit note: the register journal does not cancel the payment of an
@@ -887,8 +888,8 @@ Currency betrag(const QString &text)
 } // namespace
 
 // RG 1 written yesterday at 20:23:14 (24,95: 17,96 at 19 %, 6,99 at 7 %) and paid in cash
-// today. The day's tax-audit export holds it with its lines and its customer, so that the
-// day's cash in the export adds up to what the closing counts. Its receipt shows when it was
+// today. The day's tax-audit export holds its head with the payment and its customer, so that
+// the day's cash in the export adds up to what the closing counts; its lines stay in yesterday's. Its receipt shows when it was
 // paid, one line per rate and the VAT of each, as its signature takes them.
 TEST_F(RechnungTest, AnInvoicePaidTodayIsInTodaysExportAndItsReceiptHasItsRates)
 {
@@ -939,7 +940,8 @@ TEST_F(RechnungTest, AnInvoicePaidTodayIsInTodaysExportAndItsReceiptHasItsRates)
         if (zeile.split(u';').value(9) == QLatin1String("BAR") && zeile.split(u';').value(12) == QLatin1String("0"))
             bar += betrag(zeile.split(u';').value(7));
     EXPECT_EQ(bar, gKassenAbschluss.BARBrutto);
-    EXPECT_EQ(csvZeilen(ordner, "RechnungDetail.csv").size(), 2);
+    // Its lines stay with the day of the invoice, which its DATEV bookings keep too.
+    EXPECT_TRUE(csvZeilen(ordner, "RechnungDetail.csv").isEmpty());
     EXPECT_EQ(csvZeilen(ordner, "Kunden.csv").filter(QRegularExpression(QStringLiteral("^17;"))).size(), 1);
 }
 

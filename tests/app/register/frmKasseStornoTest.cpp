@@ -126,7 +126,10 @@ protected:
 TEST_F(StornoTest, AReceiptIsCancelledWithEveryLineTurnedBack)
 {
     const qint32 id = gemischterBeleg(76);
+    const QString umsatz = QStringLiteral("SELECT SUM(ABS(Datev_Umsatz)) FROM tbBuchungDetail WHERE BuchungID=?;");
+    const double gebucht = value(umsatz, {id}).toDouble();
     grundEingeben(QStringLiteral("  Falsch gebucht  "));
+    const QDateTime vorher = QDateTime::currentDateTime();
     kasse->cmdJornalStorno_Click();
 
     EXPECT_TRUE(kopf(id, "IsStorniert").toBool());
@@ -147,9 +150,15 @@ TEST_F(StornoTest, AReceiptIsCancelledWithEveryLineTurnedBack)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Menge FROM tbPreisAktionDetail WHERE EAN='P1';")).toDouble(), 3);
     EXPECT_NEAR(value(QStringLiteral("SELECT Erloes FROM tbPreisAktionDetail WHERE EAN='P1';")).toDouble(), 50 - 16 / 1.19,
                 1e-4);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT SUM(ABS(Datev_Umsatz)) FROM tbBuchungDetail WHERE BuchungID=?;"), {id})
-                         .toDouble(),
-                     0);
+    // The lines keep the turnover they were booked with; the cancellation's day and time book
+    // them back in its own period.
+    EXPECT_DOUBLE_EQ(value(umsatz, {id}).toDouble(), gebucht);
+    EXPECT_EQ(kopf(id, "StornoDatum").toDate(), vorher.date());
+    const QTime stornoZeit = kopf(id, "StornoZeit").toTime();
+    EXPECT_GE(stornoZeit, QTime(vorher.time().hour(), vorher.time().minute(), vorher.time().second()));
+    EXPECT_LE(stornoZeit, QTime::currentTime());
+    // The receipt as its own period gave it stays determinable.
+    EXPECT_EQ(value(QStringLiteral("SELECT IsStorniert FROM tbBuchungAlt WHERE BuchungID=?;"), {id}).toInt(), 0);
     // The voucher redeemed on it can be redeemed again; the one it sold is void with it.
     EXPECT_FALSE(gesperrt(7));
     EXPECT_TRUE(value(QStringLiteral("SELECT RetoureDatum FROM tbGutscheine WHERE GutscheinID=7;")).isNull());
@@ -271,6 +280,13 @@ TEST_F(StornoTest, AnInvoicePaidHereBecomesOpenAgainAndLeavesTheJournal)
                                .toInt();
     EXPECT_GT(jornal()->FindRow(QStringLiteral("BuchungID"), QString::number(zahlung)), 0);
     EXPECT_EQ(kopf(zahlung, "StornoGrund").toString(), QStringLiteral("Zahlung falsch"));
+    // Dated at the cancellation, and cancelled at that moment; the invoice as paid stays for the
+    // day of its payment.
+    EXPECT_EQ(kopf(zahlung, "Datum").toDate(), QDate::currentDate());
+    EXPECT_EQ(kopf(zahlung, "StornoDatum").toDate(), QDate::currentDate());
+    EXPECT_EQ(kopf(zahlung, "StornoZeit").toTime(), kopf(zahlung, "Zeit").toTime());
+    EXPECT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchungAlt WHERE BuchungID=?;"), {id}).toString(),
+              QStringLiteral("BAR"));
     EXPECT_EQ(kasse->drucke,
               QStringList{QStringLiteral("Druck(%1, True)").arg(kopf(zahlung, "BelegNr").toInt())});
 }

@@ -3,6 +3,7 @@
 // a deposit, an invoice and a credit note finished in the order editor, the invoice paid at the
 // register; and a receipt a second station process posts while the GoBD view is open.
 #include "AuftragFixture.h"
+#include "ExportZeitraum.h"
 #include "JornalFixture.h"
 #include "KillFixture.h"
 #include "ModalAnswers.h"
@@ -112,8 +113,8 @@ protected:
             registertest::BarZahlen(*kasse);
         return neueste();
     }
-    // Cancelled from the register's journal with its reason.
-    void stornieren(qint32 buchungID)
+    // Cancelled from the register's journal with its reason; an invoice paid here: its payment.
+    void imJornalStornieren(qint32 buchungID)
     {
         reload();
         waehle(buchungID);
@@ -122,6 +123,10 @@ protected:
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
         kasse->cmdJornalStorno_Click();
+    }
+    void stornieren(qint32 buchungID)
+    {
+        imJornalStornieren(buchungID);
         ASSERT_TRUE(value(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=?;"), {buchungID}).toBool());
     }
     // A deposit of 12,50 through its dialog.
@@ -383,6 +388,137 @@ TEST_F(JornalBuchungTest, TheGoBDViewShowsAReceiptOfAnotherStationOnActivation)
     ASSERT_EQ(window->sevBuchungDetail()->rowCount(), 1);
     EXPECT_EQ(window->sevBuchungDetail()->CellValue(1, QStringLiteral("Artikelname")).toString(), QStringLiteral("Semmel"));
     EXPECT_EQ(window->nummernKreis(), QStringLiteral("SecOK"));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A register receipt of an earlier month, on an ordinary day and at 23:55 on the month's last
+// day, cancelled now through the register's journal: its month exported again gives the same
+// DATEV rows and GoBD lines; this month holds its lines booked back at the cancellation's day
+// and time, the head with its cancellation, in DATEV and GoBD alike.
+TEST_F(JornalBuchungTest, AReceiptCancelledLaterIsBookedBackInThePeriodOfTheCancellation)
+{
+    using VyxGoBDExport::TableId;
+    using namespace exporttest;
+    const auto [jetzt, ersterTag, letzterTag, monat] = Monate{};
+    const struct
+    {
+        QDate tag;
+        QTime zeit;
+    } faelle[] = {{ersterTag.addDays(4), QTime(10, 15)}, {letzterTag, QTime(23, 55)}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.tag.toString(Qt::ISODate).toStdString());
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
+        gConnection->Execute(QStringLiteral("DELETE FROM tbBuchung;"));
+        const qint32 bon = verkauf();
+        for (const char *table : {"tbBuchung", "tbBuchungDetail"})
+            gConnection->Execute(QStringLiteral("UPDATE %1 SET Datum=?, Zeit=? WHERE BuchungID=?;").arg(QLatin1String(table)),
+                                 {f.tag, f.zeit, bon});
+        const QStringList datevVorher = Datev(ersterTag, letzterTag);
+        const Tabellen gobdVorher = GoBD(ersterTag, letzterTag);
+        ASSERT_EQ(datevVorher.size(), 1);
+        ASSERT_EQ(gobdVorher.at(TableId::KassenBuchungDetail).size(), 1);
+        ExpectGleich(datevVorher, gobdVorher);
+
+        stornieren(bon);
+        EXPECT_EQ(Datev(ersterTag, letzterTag), datevVorher);
+        EXPECT_EQ(GoBD(ersterTag, letzterTag), gobdVorher);
+
+        const QStringList datevNachher = Datev(monat, jetzt);
+        ASSERT_EQ(datevNachher.size(), 1);
+        EXPECT_EQ(OhneZeit(datevNachher[0]), Zurueck(datevVorher[0]));
+        const QDate stornoTag = value(QStringLiteral("SELECT StornoDatum FROM tbBuchung WHERE BuchungID=?;"), {bon}).toDate();
+        EXPECT_EQ(stornoTag, jetzt);
+        EXPECT_EQ(datevNachher[0].section(u'|', 0, 0), jetzt.toString(QStringLiteral("dd.MM.yyyy")));
+        const Tabellen gobdNachher = GoBD(monat, jetzt);
+        ExpectGleich(datevNachher, gobdNachher);
+        EXPECT_EQ(DatevCent(datevNachher, QStringLiteral("BN")), -1190);
+        ASSERT_EQ(gobdNachher.at(TableId::KassenBuchung).size(), 1);
+        // The head of the cancellation's period is flagged cancelled, the earlier one is not.
+        EXPECT_EQ(gobdNachher.at(TableId::KassenBuchung)[0].section(u';', 12), QStringLiteral("-1;Falsch gebucht"));
+        EXPECT_EQ(gobdVorher.at(TableId::KassenBuchung)[0].section(u';', 12), QStringLiteral("0;"));
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// An invoice of an earlier month, of an ordinary day and of the month's last day, paid in cash
+// at the register now: its month exported again still holds it, head and lines, as it stood
+// unpaid; this month shows its payment, the head with the payment's day and kind, and no line;
+// DATEV keeps it in its month, so both exports agree in either period.
+TEST_F(JornalBuchungTest, AnInvoicePaidLaterStaysInItsPeriodAndItsPaymentShowsOnItsDay)
+{
+    using VyxGoBDExport::TableId;
+    using namespace exporttest;
+    const auto [jetzt, ersterTag, letzterTag, monat] = Monate{};
+    for (const QDate &tag : {ersterTag.addDays(4), letzterTag}) {
+        SCOPED_TRACE(tag.toString(Qt::ISODate).toStdString());
+        for (const char *table : {"tbBuchungDetail", "tbBuchung", "tbBuchungAlt"})
+            gConnection->Execute(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(table)));
+        const qint32 rg = dokument(mdlDezuzorurodu50::BelegTyp::RG);
+        GebuchtAm(tag);
+        const QStringList datevVorher = Datev(ersterTag, letzterTag);
+        const Tabellen gobdVorher = GoBD(ersterTag, letzterTag);
+        ASSERT_EQ(datevVorher.size(), 1);
+        ASSERT_EQ(gobdVorher.at(TableId::Rechnung).size(), 1);
+        ASSERT_EQ(gobdVorher.at(TableId::RechnungDetail).size(), 1);
+
+        bezahlen(rg);
+        EXPECT_EQ(Datev(ersterTag, letzterTag), datevVorher);
+        EXPECT_EQ(GoBD(ersterTag, letzterTag), gobdVorher);
+        ExpectGleich(datevVorher, gobdVorher);
+
+        const QStringList datevNachher = Datev(monat, jetzt);
+        const Tabellen gobdNachher = GoBD(monat, jetzt);
+        EXPECT_TRUE(datevNachher.isEmpty()) << datevNachher.join(u'\n').toStdString();
+        EXPECT_TRUE(gobdNachher.at(TableId::RechnungDetail).isEmpty());
+        ExpectGleich(datevNachher, gobdNachher);
+        // The payment: the head as it stands, paid in cash today.
+        ASSERT_EQ(gobdNachher.at(TableId::Rechnung).size(), 1);
+        const QStringList kopf = gobdNachher.at(TableId::Rechnung)[0].split(u';');
+        EXPECT_EQ(kopf.mid(11, 3), (QStringList{QStringLiteral("BAR"), jetzt.toString(QStringLiteral("yyyyMMdd")),
+                                                QStringLiteral("-1")}));
+        const QStringList vorher = gobdVorher.at(TableId::Rechnung)[0].split(u';');
+        EXPECT_EQ(vorher.mid(12, 2), (QStringList{QString(), QStringLiteral("0")}));
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// An invoice paid at the register yesterday, that day exported; today its payment is cancelled
+// in the register's journal and it is paid again in cash. Yesterday exported again is as it
+// was; today's set holds the cancelled payment's receipt at the cancellation's day and time,
+// booked in and back, and the invoice with today's payment.
+TEST_F(JornalBuchungTest, APaymentCancelledTheNextDayLeavesThePaymentsDayAsItWas)
+{
+    using VyxGoBDExport::TableId;
+    using namespace exporttest;
+    const QDate jetzt = QDate::currentDate();
+    const QDate gestern = jetzt.addDays(-1);
+    const qint32 rg = dokument(mdlDezuzorurodu50::BelegTyp::RG);
+    bezahlen(rg);
+    GebuchtAm(gestern);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=? WHERE BuchungID=?;"),
+                         {QDateTime(gestern, QTime(23, 50)), rg});
+    const QStringList datevVorher = Datev(gestern, gestern);
+    const Tabellen gobdVorher = GoBD(gestern, gestern);
+    ASSERT_EQ(gobdVorher.at(TableId::Rechnung).size(), 1);
+
+    const QDateTime vorStorno = QDateTime::currentDateTime();
+    imJornalStornieren(rg);
+    ASSERT_TRUE(value(QStringLiteral("SELECT ZahlungEingang FROM tbBuchung WHERE BuchungID=?;"), {rg}).isNull());
+    bezahlen(rg);
+    EXPECT_EQ(Datev(gestern, gestern), datevVorher);
+    EXPECT_EQ(GoBD(gestern, gestern), gobdVorher);
+
+    const Tabellen heute = GoBD(jetzt, jetzt);
+    ASSERT_EQ(heute.at(TableId::KassenBuchung).size(), 1);
+    const QStringList zahlung = heute.at(TableId::KassenBuchung)[0].split(u';');
+    EXPECT_EQ(zahlung[2], jetzt.toString(QStringLiteral("yyyyMMdd")));
+    EXPECT_GE(zahlung[3], vorStorno.time().toString(QStringLiteral("HHmmss")));
+    EXPECT_EQ(zahlung[12], QStringLiteral("-1"));
+    EXPECT_EQ(GoBDCent(heute.at(TableId::KassenBuchungDetail)), 0);
+    EXPECT_EQ(heute.at(TableId::KassenBuchungDetail).size(), 2);
+    ASSERT_EQ(heute.at(TableId::Rechnung).size(), 1);
+    EXPECT_EQ(heute.at(TableId::Rechnung)[0].split(u';').mid(11, 2),
+              (QStringList{QStringLiteral("BAR"), jetzt.toString(QStringLiteral("yyyyMMdd"))}));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

@@ -180,6 +180,20 @@ TEST_F(JornalTest, ThePeriodListsReceiptsAndCashOrCardInvoices)
         if (c.listed)
             expected << id;
     }
+    // A receipt of February cancelled in the register's journal in March stands in March too;
+    // one of March cancelled in April in March only once.
+    const struct
+    {
+        QDate tag;
+        QDate storno;
+    } storniert[] = {{QDate(2024, 2, 28), QDate(2024, 3, 1)}, {QDate(2024, 3, 30), QDate(2024, 4, 2)}};
+    for (const auto &c : storniert) {
+        const qint32 id = buchung("BN", "BAR", QDateTime(c.tag, QTime(23, 55)));
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsStorniert=-1, StornoDatum=?, StornoZeit=? WHERE "
+                                            "BuchungID=?;"),
+                             {c.storno, QTime(0, 5), id});
+        expected << id;
+    }
     load(QDate(2024, 3, 1), QDate(2024, 3, 31));
     QList<qint32> shown = ids();
     std::sort(shown.begin(), shown.end());

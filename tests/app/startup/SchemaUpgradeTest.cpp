@@ -111,7 +111,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     ASSERT_EQ(GetSPVersion(), -1);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 15);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
 
     // Step to 3: money columns DOUBLE in both files, values kept.
     for (const auto &[table, column] : {std::pair{"tbArtikel", "EKPreis"}, {"tbBuchung", "RueckGeld"},
@@ -155,6 +155,23 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
     // Step to 15: no stored document has a day of cancellation.
     EXPECT_EQ(firstValue(*gConnection, "SELECT StornoDatum FROM tbBuchung WHERE BelegNr=41;"), "<null>");
     EXPECT_EQ(firstValue(*gConnection, "SELECT StornoZeit FROM tbBuchung WHERE BelegNr=41;"), "<null>");
+    // Step to 16: what later changes replace, empty, each found by its days through an index.
+    for (const char *table : {"tbBuchungDetailAlt", "tbBuchungAlt"})
+        EXPECT_EQ(firstValue(*gConnection, QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(table))), "0")
+            << table;
+    for (const auto &[column, index] : {std::pair{"Datum", "ixBuchungDetailAltDatum"}, {"ErsetztDatum", "ixBuchungDetailAltErsetzt"}}) {
+        const QString altPlan =
+            vyxtest::rowValues(*gConnection, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM tbBuchungDetailAlt WHERE "
+                                                            "%1 >= '2026-10-01' AND %1 < '2026-11-01';")
+                                                 .arg(QLatin1String(column)))
+                .join(QLatin1Char('\n'));
+        EXPECT_TRUE(altPlan.contains(QLatin1String(index))) << altPlan.toStdString();
+    }
+    const QString stornoPlan =
+        vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT * FROM tbBuchung WHERE BelegTyp='BN' AND "
+                                         "StornoDatum >= '2026-10-01' AND StornoDatum < '2026-11-01';")
+            .join(QLatin1Char('\n'));
+    EXPECT_TRUE(stornoPlan.contains(QStringLiteral("ixBuchungTypStorno"))) << stornoPlan.toStdString();
     // The template's index of the kind with the date, added by the start-up.
     EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungTypDatum';"),
               "CREATE INDEX ixBuchungTypDatum ON tbBuchung (BelegTyp, Datum)");
@@ -172,7 +189,7 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 15);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
 }
 
 TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
@@ -188,7 +205,7 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
     EXPECT_FALSE(ArtikelSuchIndex::Vorhanden(*gConnection));
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 15);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
     EXPECT_TRUE(ArtikelSuchIndex::Vorhanden(*gConnection));
     EXPECT_EQ(company("NK_BN"), "1") << "no receipts yet";
     EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
@@ -225,7 +242,7 @@ TEST_F(SchemaUpgradeTest, ACompanyWithoutTheCustomerSearchStructureGetsItFilledA
 
     ASSERT_TRUE(RunSchemaUpgrade());
     EXPECT_TRUE(KundenSuchIndex::Vorhanden(*gConnection));
-    EXPECT_EQ(GetSPVersion(), 15) << "the version keeps its meaning";
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current) << "the version keeps its meaning";
     EXPECT_EQ(firstValue(*gConnection, "SELECT rowid FROM vyx_KundenSuche WHERE vyx_KundenSuche MATCH '\"röß\"';"),
               firstValue(*gConnection, "SELECT rowid FROM tbKunden WHERE KundenNr = 1;"));
 }
@@ -419,7 +436,7 @@ TEST_F(SchemaUpgradeTest, AFailingStepLeavesItsVersionAndRunsAgain)
 
         gConnection->Execute(c.repair);
         ASSERT_TRUE(RunSchemaUpgrade());
-        EXPECT_EQ(GetSPVersion(), 15);
+        EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
 
         gFirmenDaten->Close();
         gFirmenDaten.reset();
@@ -444,7 +461,7 @@ TEST_F(SchemaUpgradeTest, TheOrderPartOfTheFirstStepIsSafeToRepeat)
     openCompanyRow();
     EXPECT_EQ(GetSPVersion(), -1);
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 15);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
     EXPECT_EQ(typeOf(gOrderConnection, "tbBuchungDetail", "Rabatt"), ado::adDouble);
 }
 
@@ -493,8 +510,10 @@ TEST_F(SchemaUpgradeTest, TheStepToFourteenRunsOnTheServerPath)
     ASSERT_EQ(GetSPVersion(), 13);
 
     ASSERT_TRUE(RunSchemaUpgrade());
-    EXPECT_EQ(GetSPVersion(), 15);
+    EXPECT_EQ(GetSPVersion(), SchemaVersion::Current);
     EXPECT_TRUE(columnsOf(gConnection, "tbBuchungDetail").join(' ').contains("RetourDetailID:"));
+    for (const char *table : {"tbBuchungDetailAlt", "tbBuchungAlt"})
+        EXPECT_TRUE(TableExists(*gConnection, table)) << table;
     EXPECT_EQ(company("NK_Gutschein"), "10");
     EXPECT_EQ(GetNewGutscheinID(), 10);
     EXPECT_EQ(company("NK_Gutschein"), "11");

@@ -133,7 +133,7 @@ void upgradeTo(int version)
     using namespace mdlDezuzorurodu50;
     bool (*const steps[])() = {ModifiedDBStrukturSP9,  ModifiedDBStrukturSP10, ModifiedDBStrukturSP11,
                                ModifiedDBStrukturSP12, ModifiedDBStrukturSP13, ModifiedDBStrukturSP14,
-                               ModifiedDBStrukturSP15};
+                               ModifiedDBStrukturSP15, ModifiedDBStrukturSP16};
     static_assert(std::size(steps) == SchemaVersion::Current - 8);
     for (int v = 9; v <= version; ++v) {
         if (!steps[v - 9]())

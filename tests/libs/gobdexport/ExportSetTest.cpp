@@ -277,7 +277,8 @@ TEST_F(ExportFilesTest, ACorrectionBelongsToThePeriodOfItsOwnDay)
     zeile(rg23, at(2024, 6, 1), "HINUNDHER", 10);
     // Cancelled before the day of a cancellation was kept.
     zeile(dokument("RG", 24, at(2023, 11, 30), storniert), at(2023, 11, 30), "ALTSTORNO", 10);
-    // Paid at the register in the new year, and one paid after the period.
+    // Paid at the register in the new year: the head shows the payment there, the line stays in
+    // the old year; one of the period paid after it stays in the period, head and line.
     zeile(dokument("RG", 25, at(2023, 12, 31), {{"ZahlArt", "BAR"}, {"IsVerbucht", -1}, {"ZahlungEingang", at(2024, 1, 2, 10)}}),
           at(2023, 12, 31), "KASSE", 10);
     zeile(dokument("RG", 26, at(2024, 12, 30), {{"ZahlArt", "KARTE"}, {"IsVerbucht", -1}, {"ZahlungEingang", at(2025, 1, 2, 10)}}),
@@ -317,19 +318,21 @@ TEST_F(ExportFilesTest, ACorrectionBelongsToThePeriodOfItsOwnDay)
                            QStringLiteral("22;20241231;080000;SPAET;1,000;10,0000;11,9000"),
                            QStringLiteral("23;20240601;080000;HINUNDHER;1,000;10,0000;11,9000"),
                            QStringLiteral("23;20240602;110000;HINUNDHER;1,000;-10,0000;-11,9000"),
-                           QStringLiteral("25;20231231;080000;KASSE;1,000;10,0000;11,9000"),
+                           QStringLiteral("26;20241230;080000;KASSESPAET;1,000;10,0000;11,9000"),
                            QStringLiteral("27;;080000;OHNETAG;1,000;10,0000;11,9000")}));
     // BelegNr, Datum, IstStorniert
     EXPECT_EQ(spalten(daten("Rechnung.csv"), {0, 2, 14}),
               (QStringList{QStringLiteral("20;20231230;0"), QStringLiteral("21;20231220;-1"),
                            QStringLiteral("22;20241231;-1"), QStringLiteral("23;20240601;-1"),
-                           QStringLiteral("25;20231231;0"), QStringLiteral("27;20240303;0")}));
+                           QStringLiteral("25;20231231;0"), QStringLiteral("26;20241230;0"),
+                           QStringLiteral("27;20240303;0")}));
     EXPECT_EQ(spalten(daten("GutschriftDetail.csv"), {0, 1, 2, 11}),
               QStringList{QStringLiteral("30;20240201;120000;11,9000")});
     EXPECT_EQ(spalten(daten("Gutschrift.csv"), {0, 14}), QStringList{QStringLiteral("30;-1")});
     EXPECT_EQ(spalten(daten("Kunden.csv"), {0}),
               (QStringList{QStringLiteral("1020"), QStringLiteral("1021"), QStringLiteral("1022"), QStringLiteral("1023"),
-                           QStringLiteral("1025"), QStringLiteral("1027"), QStringLiteral("1030")}));
+                           QStringLiteral("1025"), QStringLiteral("1026"), QStringLiteral("1027"),
+                           QStringLiteral("1030")}));
 }
 
 // A line's quantity, unit prices and totals agree in sign and value in every table of lines:
