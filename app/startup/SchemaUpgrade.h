@@ -38,8 +38,8 @@ bool ModifiedDBStrukturSP14();
 bool ModifiedDBStrukturSP15();
 
 // Runs the step for the version read, again and again, until 15 or a version without a step,
-// then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsurePinHashes and
-// EnsureFeldBreiten. False after a failed step, once the failure message was shown: the
+// then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsureFeldBreiten and
+// EnsurePinHashes. False after a failed step, once the failure message was shown: the
 // start-up then ends.
 bool RunSchemaUpgrade();
 
@@ -77,10 +77,13 @@ void EnsureBuchungIndizes();
 void EnsurePinHashes();
 
 // Widens the columns of IBANs and of telephone, fax and mobile numbers to the widths of
-// VyxRegeln::FeldBreiten where a database of an earlier version has them narrower, in one
-// transaction per table; values stay as they are and SPVersion is not touched. A failure is
-// logged and the start goes on: the forms then refuse a value the column cannot take, and the
-// next start tries again.
+// VyxRegeln::FeldBreiten, and the staff's PIN to the width of its hash, where a database of an
+// earlier version has them narrower, in one transaction per table; the embedded database copies
+// each such table once for all its columns, and the start-up window's status names the table
+// and how many of how many it is ("Datenbankstruktur wird jetzt angepasst... tbKunden (Tabelle 3
+// von 6)"). Values stay as they are and SPVersion is not touched. A failure is logged and the
+// start goes on: the forms then refuse a value the column cannot take, and the next start tries
+// again.
 void EnsureFeldBreiten();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.

@@ -352,7 +352,16 @@ TEST_F(SchemaUpgradeTest, NarrowIbanAndPhoneColumnsOfAnEarlierCompanyAreWidenedA
     gFirmenDaten->Requery();
     ASSERT_EQ(gFirmenDaten->Fields("IBAN").DefinedSize(), 30);
 
-    ASSERT_TRUE(RunSchemaUpgrade());
+    {
+        RecordedStatuses statuses(0);
+        ASSERT_TRUE(RunSchemaUpgrade());
+        // Each table is copied once for all its narrow columns, and the start-up window says
+        // which table it is and how far the change is.
+        const QString status = QStringLiteral("Datenbankstruktur wird jetzt angepasst... %1 (Tabelle %2 von 6)");
+        EXPECT_EQ(statuses.texts, (QStringList{status.arg("tbFirmenDaten").arg(1), status.arg("tbBuchung").arg(2),
+                                               status.arg("tbKunden").arg(3), status.arg("tbKundenAnsprechPartner").arg(4),
+                                               status.arg("tbLieferanten").arg(5), status.arg("tbPersonal").arg(6)}));
+    }
     for (const auto &n : narrowed) {
         ado::Recordset probe;
         probe.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0;").arg(QLatin1String(n.column), QLatin1String(n.table)),
