@@ -560,8 +560,10 @@ void EnsureKundenSuche()
 void EnsureBuchungIndizes()
 {
     // The same statements as the template schema's; the origin of a return line, a column of
-    // the step to 14, has its index here only. The lines of a voucher (its code as their EAN)
-    // and the returns of a line are looked up by them at every posting and cancellation.
+    // the step to 14, and the day of a document's cancellation, of the step to 15, have their
+    // indexes here only. The lines of a voucher (its code as their EAN) and the returns of a line
+    // are looked up by them at every posting and cancellation; the cancellations of a period by
+    // the exports of its bookings, which book a cancelled document's reversal in that period.
     static const struct
     {
         const char *name;
@@ -571,6 +573,7 @@ void EnsureBuchungIndizes()
         {"ixBuchungDetailEAN", "CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN);"},
         {"ixBuchungDetailRetourDetailID",
          "CREATE INDEX ixBuchungDetailRetourDetailID ON tbBuchungDetail (RetourDetailID);"},
+        {"ixBuchungStornoDatum", "CREATE INDEX ixBuchungStornoDatum ON tbBuchung (StornoDatum);"},
     };
     if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite)
         return;

@@ -61,9 +61,10 @@ void EnsureKundenSuche();
 // On the embedded database: adds the indexes of tbBuchung and tbBuchungDetail that the template
 // has and older databases lack (the document kind with the date, which the journal and the audit
 // views of a period search by; a line's EAN, by which a voucher's lines are found), with the
-// template's own statements, and the index of a return line's origin (RetourDetailID). A failure
-// is logged and the start goes on: the lookups then read the whole table, and the next start
-// tries again.
+// template's own statements, the index of a return line's origin (RetourDetailID) and that of a
+// document's day of cancellation (tbBuchung.StornoDatum), by which the exports of a period find
+// the cancellations booked in it. A failure is logged and the start goes on: the lookups then
+// read the whole table, and the next start tries again.
 void EnsureBuchungIndizes();
 
 // Stores every staff PIN (tbPersonal.PIN) as its salted hash (SecretHash): widens the column

@@ -169,6 +169,8 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
                                                            "WHERE d.EAN='wgs1' AND d.GesamtPreisBrutto>0;")
                              .join(QLatin1Char('\n'));
     EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ixBuchungDetailEAN"))) << plan.toStdString();
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungStornoDatum';"),
+              "CREATE INDEX ixBuchungStornoDatum ON tbBuchung (StornoDatum)");
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
@@ -194,6 +196,15 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
     EXPECT_EQ(company("DatevActive"), "Falsch");
     EXPECT_EQ(company("DatevKonto"), "0");
+    // A new company's documents cancelled in a period, with their lines, are found through the day of their
+    // cancellation, not by reading every line.
+    const QString reversals = vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM tbBuchungDetail d "
+                                                               "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
+                                                               "WHERE b.IsStorniert<>0 AND b.StornoDatum >= '2025-02-01' "
+                                                               "AND b.StornoDatum < '2025-03-01' AND d.Datev_IsActiv<>0;")
+                                  .join(QLatin1Char('\n'));
+    EXPECT_TRUE(reversals.contains(QStringLiteral("USING INDEX ixBuchungStornoDatum"))) << reversals.toStdString();
+    EXPECT_FALSE(reversals.contains(QStringLiteral("SCAN d"))) << reversals.toStdString();
     const auto templateMain = gConnection;
 
     // The columns the steps 9 to 15 add look the same whichever start the database came from.
