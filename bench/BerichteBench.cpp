@@ -216,9 +216,12 @@ public:
     {
         return benchsupport::Seconds([this] {
             sqlite3_stmt *statement = nullptr;
-            sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
+            if (sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+                throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in " + m_sql.toStdString());
             const int count = sqlite3_column_count(statement);
+            m_rows = 0;
             while (sqlite3_step(statement) == SQLITE_ROW) {
+                ++m_rows;
                 for (int i = 0; i < count; ++i)
                     benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
             }
@@ -226,9 +229,13 @@ public:
         });
     }
 
+    // The rows of the last read.
+    int rows() const { return m_rows; }
+
 private:
     sqlite3 *m_db = nullptr;
     QByteArray m_sql;
+    mutable int m_rows = 0;
 };
 
 void BM_RunBericht(benchmark::State &state)
@@ -582,11 +589,15 @@ QByteArray datevStatement(Company &c)
         delete openDatev(c);
         benchsupport::StatementCapture::capturing = false;
         benchsupport::StatementCapture::expanded = false;
+        // The last one: the window's load reads the current month before the period is set.
+        QByteArray last;
         for (const auto &[file, sql] : benchsupport::StatementCapture::statements) {
             if (QByteArray::fromStdString(sql).trimmed().startsWith("SELECT") && sql.find("Datev_Umsatz") != std::string::npos)
-                return QByteArray::fromStdString(sql);
+                last = QByteArray::fromStdString(sql);
         }
-        throw std::runtime_error("the DATEV window ran no statement of its bookings");
+        if (last.isEmpty())
+            throw std::runtime_error("the DATEV window ran no statement of its bookings");
+        return last;
     }();
     return statement;
 }
@@ -607,6 +618,8 @@ void BM_OpenDatevExport(benchmark::State &state)
         },
         [&raw] { return raw(); });
     state.counters["rows"] = rows;
+    if (raw.rows() != rows)
+        state.SkipWithError("the raw read gave other rows than the window");
 }
 BENCHMARK(BM_OpenDatevExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
