@@ -97,7 +97,8 @@ std::shared_ptr<VyxBNN::BNNImportEntry> entryFor(const Company &company)
     entry->setColor(color);
     entry->setADOConnection(company.connection);
     entry->setEnabledLieferant(true);
-    entry->setSteuerSatz(10.7);
+    // The agricultural rate is one of the company's rates.
+    entry->setSteuerSatz(7);
     entry->setPersonalNr(7);
     entry->setPersonalName(QStringLiteral("kasse7"));
     return entry;
@@ -161,7 +162,7 @@ double rawImport(const Company &company, const QString &file)
                 throw std::runtime_error(sqlite3_errmsg(db));
             return rc == SQLITE_ROW;
         };
-        const double rates[4] = {0, 7, 19, 10.7};
+        const double rates[4] = {0, 7, 19, 7};
         sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
         qsizetype start = 0;
         while (start < bytes.size()) {

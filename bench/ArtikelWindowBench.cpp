@@ -30,6 +30,7 @@
 
 #include "support/ArtikelStamm.h"
 #include "support/CompanyFiles.h"
+#include "support/Dialogs.h"
 #include "support/PairedBenchmark.h"
 #include "support/RawRead.h"
 #include "support/RegisterBench.h"
@@ -250,7 +251,7 @@ void BM_Delete1000(benchmark::State &state)
 {
     Company &c = company();
     AnswerYes answers;
-    platform::ui::SetDialogProvider(&answers);
+    const benchsupport::AnsweredDialogs answered(answers);
     for (auto _ : state) {
         state.PauseTiming();
         exec(c.main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
@@ -277,7 +278,6 @@ void BM_Delete1000(benchmark::State &state)
             state.SkipWithError("the delete left articles");
         state.ResumeTiming();
     }
-    platform::ui::SetDialogProvider(nullptr);
 }
 BENCHMARK(BM_Delete1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -6,7 +6,8 @@
 // the lines of a receipt loaded on a row change in a table of 2,000,000 lines; and a result of
 // 10,000 rows printed to PDF through the report window's printout, beside the report engine
 // alone writing the same rows through the same template. The DATEV export window on a month of 200,000
-// active lines and its CSV beside a plain writer of the same bytes; the GoBD view of posted
+// active lines beside a raw read of the statement it runs, and its CSV beside a plain writer of the
+// same bytes over that statement; the GoBD view of posted
 // documents opened on the month's 90,000 receipts and re-read on activation; the journal's CSV
 // of the day's receipts, and the sqlite3 shell's CSV of the DATEV lines reported beside; the GoBD
 // view of article protocols on 200,000 articles, a group of 100,000 and an article with 120,000
@@ -48,6 +49,7 @@
 #include "support/PairedBenchmark.h"
 #include "support/QueryPlans.h"
 #include "support/RegisterBench.h"
+#include "support/UpgradedCompany.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -89,16 +91,19 @@ struct Company
     {
         const QString folder = dir.path() + QLatin1Char('/');
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        // The schema a new company ends with: the templates lifted by the program's upgrade.
+        gFirmenPath = folder;
         benchsupport::CreateCompanyDatabases(folder);
+        benchsupport::UpgradeMainDatabase(main);
         // 100,000 receipts of five lines each; the report takes the first 20,000 receipts.
-        // The template's indexes only: the plans printed are those of a company.
+        // The company's indexes only: the plans printed are those of a company.
         exec(main, (detailLines(1, 500000) + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tbKassenAbschluss (IsAbschluss, Maschine, PersonalName, StartDatum, StartZeit, EndDatum, "
                    "EndZeit, WechselGeld, BARBrutto, BARNetto, KarteBrutto, KarteNetto, Entnahmen, Einlagen, Stornos, "
                    "SollBestand, IstBestand, Differenz, Kunden) "
                    "SELECT -1, 'Kasse' || (i % 5), 'Bench', date('2025-01-01'), '08:00:00', date('2025-01-01'), "
                    "'18:00:00', 50, i % 997, (i % 997) / 1.19, i % 311, (i % 311) / 1.19, 0, 0, 0, 150, 150, 0, 10 FROM n;"
-                   "INSERT INTO tbFirmenDaten (Firma1, VKBrutto) VALUES ('Bench', 1);"
+                   "UPDATE tbFirmenDaten SET VKBrutto=1;"
                    "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench');")
                       .constData());
         exec(main, QStringLiteral("INSERT INTO tbBerichte (Name, Beschreibung, SQLCode) VALUES ('UMSATZ', 'Zeilen', '%1');")
@@ -111,18 +116,14 @@ struct Company
                        .constData());
         exec(folder + QStringLiteral("Settings.mdb"),
              "UPDATE tbFieldsKassenAbschluss SET Sort=2 WHERE FieldName='BARBrutto';");
-        // 100,000 receipts of one day with the TSE columns the start-up adds, and their hidden rows
-        // in the journal's catalogue.
-        QByteArray tse;
+        // 100,000 receipts of one day with their TSE columns, and their hidden rows in the
+        // journal's catalogue.
         QByteArray tseRows;
         for (const char *column : {"TSE_SerienNummer", "TSE_Signatur", "TSE_ZeitFormat", "TSE_HashAlgorithmus",
-                                   "TSE_PublicKey", "TSE_Start", "TSE_Stop", "TSE_TransaktionNummer", "TSE_SignaturCount"}) {
-            tse += QByteArray("ALTER TABLE tbBuchung ADD COLUMN ") + column + " VARCHAR(255);";
+                                   "TSE_PublicKey", "TSE_Start", "TSE_Stop", "TSE_TransaktionNummer", "TSE_SignaturCount"})
             tseRows += QByteArray("INSERT INTO tbFieldsJornal (FieldName, Alias, Pos, Visible, LockEdit, Button, Align, "
                                   "Width, Description, Sort, Intern, Typ) VALUES ('")
                        + column + "', '" + column + "', -1, 0, -1, 0, 0, 1000, '', 0, -1, 1);";
-        }
-        exec(main, tse.constData());
         exec(main, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                    "INSERT INTO tbBuchung (BuchungID, BelegNr, BelegTyp, Datum, Zeit, PersonalName, Maschine, Brutto, Netto, "
                    "Ust, Gegeben, RueckGeld, ZahlArt, AbschlussID, IsStorniert, IsGedruckt, TSE_SerienNummer, "
@@ -159,7 +160,6 @@ struct Company
                    "SELECT datetime('2025-02-01', '+' || (i * 120) || ' seconds'), 'Kasse1', 'Artikel', 1, 'Bench', "
                    "'A000000000001', 1, 1, 2, 2, 3, 3, 4, 4, 19 FROM n;");
 
-        gFirmenPath = folder;
         gFormularPath = folder + QStringLiteral("Formulare/");
         gSystem = std::make_shared<VyxUtils::CSystem>();
         gColor = std::make_shared<VyxUtils::CColor>();
@@ -216,9 +216,12 @@ public:
     {
         return benchsupport::Seconds([this] {
             sqlite3_stmt *statement = nullptr;
-            sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr);
+            if (sqlite3_prepare_v2(m_db, m_sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+                throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in " + m_sql.toStdString());
             const int count = sqlite3_column_count(statement);
+            m_rows = 0;
             while (sqlite3_step(statement) == SQLITE_ROW) {
+                ++m_rows;
                 for (int i = 0; i < count; ++i)
                     benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
             }
@@ -226,9 +229,13 @@ public:
         });
     }
 
+    // The rows of the last read.
+    int rows() const { return m_rows; }
+
 private:
     sqlite3 *m_db = nullptr;
     QByteArray m_sql;
+    mutable int m_rows = 0;
 };
 
 void BM_RunBericht(benchmark::State &state)
@@ -557,13 +564,6 @@ void BM_JornalCsv(benchmark::State &state)
 }
 BENCHMARK(BM_JornalCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-const char *const DatevColumns =
-    "Datum, Zeit, Bezeichnung AS Buchungstext, Datev_BelegNr AS BelegNr, Datev_BelegTyp as Belegart, Datev_Umsatz as "
-    "Umsatz, Datev_SH AS SH, Datev_KontoNr AS KontoNr, Datev_DebitorNr as DebitorNr, Datev_ErloesKonto as Ertragkonto, "
-    "Datev_GegenKonto as Gegenkonto, Datev_SachKonto as Sachkonto, Datev_KostenStelle as Kostenstelle";
-const char *const DatevMonth = " FROM tbBuchungDetail WHERE Datum >= '2025-02-01' AND Datum < '2025-03-01' AND "
-                               "Datev_IsActiv<>0 ORDER BY ID";
-
 frmDatevExport *openDatev(Company &c)
 {
     auto *opened = new frmDatevExport(*c.window);
@@ -578,10 +578,34 @@ frmDatevExport *openDatev(Company &c)
     return opened;
 }
 
+// The statement the DATEV window reads its bookings of February with, as SQLite ran it (its
+// values in place of its parameters): the raw sides read the same rows by the same statement.
+QByteArray datevStatement(Company &c)
+{
+    static const QByteArray statement = [&c] {
+        benchsupport::StatementCapture::statements.clear();
+        benchsupport::StatementCapture::expanded = true;
+        benchsupport::StatementCapture::capturing = true;
+        delete openDatev(c);
+        benchsupport::StatementCapture::capturing = false;
+        benchsupport::StatementCapture::expanded = false;
+        // The last one: the window's load reads the current month before the period is set.
+        QByteArray last;
+        for (const auto &[file, sql] : benchsupport::StatementCapture::statements) {
+            if (QByteArray::fromStdString(sql).trimmed().startsWith("SELECT") && sql.find("Datev_Umsatz") != std::string::npos)
+                last = QByteArray::fromStdString(sql);
+        }
+        if (last.isEmpty())
+            throw std::runtime_error("the DATEV window ran no statement of its bookings");
+        return last;
+    }();
+    return statement;
+}
+
 void BM_OpenDatevExport(benchmark::State &state)
 {
     Company &c = company();
-    const RawRead raw(c, QByteArray("SELECT ") + DatevColumns + DatevMonth);
+    const RawRead raw(c, datevStatement(c));
     int rows = 0;
     benchsupport::Paired(
         state,
@@ -594,6 +618,8 @@ void BM_OpenDatevExport(benchmark::State &state)
         },
         [&raw] { return raw(); });
     state.counters["rows"] = rows;
+    if (raw.rows() != rows)
+        state.SkipWithError("the raw read gave other rows than the window");
 }
 BENCHMARK(BM_OpenDatevExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -608,10 +634,7 @@ void BM_DatevCsv(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(c.main.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     ado::jet::InstallSqliteExtensions(db);
-    const QByteArray sql = QByteArray("SELECT strftime('%d.%m.%Y', Datum), Zeit, Bezeichnung, Datev_BelegNr, Datev_BelegTyp, "
-                                      "Datev_Umsatz, Datev_SH, Datev_KontoNr, Datev_DebitorNr, Datev_ErloesKonto, "
-                                      "Datev_GegenKonto, Datev_SachKonto, Datev_KostenStelle")
-                           + DatevMonth;
+    const QByteArray sql = datevStatement(c);
     qint64 bytes = 0;
     benchsupport::Paired(
         state,
@@ -635,7 +658,11 @@ void BM_DatevCsv(benchmark::State &state)
                         if (i > 0)
                             out += ';';
                         const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                        if (i == 5) {
+                        if (i == 0) {
+                            // The day as the grid shows it: "2025-02-01" -> "01.02.2025".
+                            const QByteArray day(text ? text : "");
+                            out += day.size() >= 10 ? day.mid(8, 2) + '.' + day.mid(5, 2) + '.' + day.left(4) : day;
+                        } else if (i == 5) {
                             out += QByteArray::number(std::round(sqlite3_column_double(statement, i) * 100) / 100, 'f', 2)
                                        .replace('.', ',');
                         } else if (i >= 2) {

@@ -1,4 +1,5 @@
-// The tax-audit export on a company made from the shipped templates with one year of 200,000
+// The tax-audit export on a company made from the shipped templates (lifted by the program's
+// schema upgrade, as a new company's first start lifts them) with one year of 200,000
 // register receipts and 1,000,000 receipt lines, 20,000 articles and 100,000 protocol rows:
 // the receipt-line file beside the sqlite3 shell's CSV dump of the same join and columns (the
 // program's extension loaded), in the same run with their ratio; and the whole run (every file,
@@ -22,6 +23,7 @@
 #include "support/CompanyFiles.h"
 #include "support/PairedBenchmark.h"
 #include "support/ProcessMemory.h"
+#include "support/UpgradedCompany.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -53,8 +55,11 @@ struct Company
         if (!unpacked)
             throw std::runtime_error(unpacked.message.toStdString());
         main = folder + QStringLiteral("dbVyxKasse50.mdb");
+        exec(main, "PRAGMA journal_mode=WAL;");
+        // The schema a new company ends with: the template lifted by the program's upgrade.
+        gFirmenPath = folder;
+        benchsupport::UpgradeMainDatabase(main);
         exec(main,
-             "PRAGMA journal_mode=WAL;"
              "BEGIN;"
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
              "INSERT INTO tbArtikel (EAN, PLU, WarenGruppe, Bezeichnung, Zusatz1, Einheit, SteuerSatz, EKPreis, "

@@ -1,12 +1,15 @@
 // Posting a register sale on a company of 200,000 articles and 100,000 receipts, 500 of them in
 // the station's open till period, DATEV on: a sale of 20 lines (14 stock articles, two of them
-// with serial numbers, two promotions, a subtotal, a return, a sold and a redeemed voucher)
-// posted by AddBuchung with its Order.mdb marker and the journal's reload, and the sale lines
-// and marker deleted afterwards as the wait form does. A second benchmark posts the same sale
-// signed by the Austrian register's unit (a DEP of 100,000 records, the move into it included)
-// beside the posting without it. Beside it, in the same run, the same
-// rows written raw with prepared SQLite statements, one transaction per database as the
-// posting uses them; both on WAL with synchronous=FULL. The median of 200 postings is reported.
+// with serial numbers, two promotions, a subtotal, a return of a line of an older receipt, a
+// sold and a redeemed voucher) posted by AddBuchung with its Order.mdb marker and the journal's
+// reload, and the sale lines and marker deleted afterwards as the wait form does; paid in cash,
+// and by card with the card operation's row. A further benchmark posts the same sale signed by
+// the Austrian register's unit (a DEP of 100,000 records, the move into it included) beside the
+// posting without it. Beside the cash and card postings, in the same run, the same reads and
+// writes raw with prepared SQLite statements (the checks of the return and the serial numbers,
+// the card reversals' tables and the card operation's row included), one transaction per
+// database as the posting uses them; both on WAL with synchronous=FULL. The median of 200
+// postings is reported.
 // In the same run 100 postings with 500 receipts in the open period and 100 with 5,000 (older
 // receipts of the station moved into it, the journal loaded again) take turns:
 // period_growth is the median with 5,000 over the median with 500. The same for voiding a line
@@ -21,6 +24,7 @@
 #include "common/Globals.h"
 #include "output/Kassiervorgang.h"
 #include "register/KartenRueckzahlung.h"
+#include "register/KartenVorgang.h"
 #include "register/frmKasse.h"
 #include "register/frmKasseRabatt.h"
 #include "shell/frmMDIMain.h"
@@ -83,6 +87,7 @@ constexpr int SoldVoucherBase = 100000;     // sold vouchers: stored blocked, re
 constexpr int RedeemedVoucherBase = 200000; // redeemed vouchers: unblocked, blocked by the posting
 constexpr int Vouchers = 2000;              // of each kind, more than the runs need
 constexpr int FreeSerials = 2000;           // serial number pairs, one for each sale of a run
+constexpr int ReturnOrigins = 2000;         // sold lines of 100 pieces the returns take back, one a sale
 
 using benchsupport::exec;
 using benchsupport::NoteMessages;
@@ -129,8 +134,11 @@ struct Company
         gFirmenDaten->Open(QStringLiteral("SELECT * FROM tbFirmenDaten;"), gConnection, ado::adOpenDynamic,
                            ado::adLockOptimistic);
         mdlDezuzorurodu50::AddDatevKonten();
-        // The kept card reversals' table of the main database, as the program's start makes it.
+        // The kept card reversals' tables and the card operations' table, as the program's start
+        // makes them.
         KartenRueckzahlung::HauptTabelleAnlegen(*gConnection);
+        KartenRueckzahlung::abgleichen();
+        KartenVorgang::TabelleAnlegen(*gOrderConnection);
         gUser = std::make_shared<ado::Recordset>();
         gUser->Open(QStringLiteral("SELECT * FROM tbPersonal WHERE PersonalNr=1;"), gConnection, ado::adOpenStatic,
                     ado::adLockReadOnly);
@@ -185,6 +193,13 @@ struct Company
                      "Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager) "
                      "SELECT (i + 4) / 5, date('now'), '12:00:00', 0, printf('4%012d', i % 200000 + 1), 'Gruppe', 'Zeile', "
                      "1, 1, 'Stück', 19, 2, 2.38, 2, 2.38, -1 FROM n");
+        // The sold lines the sales' returns take back: 100 pieces of 9,99 each on an older
+        // receipt, one line for each sale of a run.
+        exec(db, n + std::to_string(ReturnOrigins) +
+                     ") INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, EAN, WarenGruppe, Bezeichnung, BasisMenge, "
+                     "Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, GesamtPreisBrutto, IsLager) "
+                     "SELECT i, date('now', '-30 days'), '12:00:00', 5, '" + ean(ReturnArticle) + "', 'Gruppe', 'Zeile', 1, "
+                     "100, 'Stück', 19, 9.99 / 1.19, 9.99, 999 / 1.19, 999, -1 FROM n");
         // Serial numbers: 50,000 sold ones of other articles, and free ones for every posting.
         exec(db, n + "50000) INSERT INTO tbArtikelSerienNummern (EAN, ArtikelSN, VKDatum, BelegTyp, BelegNr) SELECT "
                      "printf('4%012d', i % 5000 + 10000), 'SN' || i, date('now', '-30 days'), 'BN', i FROM n");
@@ -208,24 +223,35 @@ struct Company
         exec(db, "INSERT INTO tbPersonal (PersonalNr, Name, LoginName) VALUES (1, 'Bench', 'bench')");
         exec(db, "UPDATE tbFirmenDaten SET NK_BN=" + std::to_string(Receipts + 1) + ", DatevActive=-1, DatevKonto='1000'");
         exec(db, "COMMIT");
+        sqlite3_stmt *origins = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT ID FROM tbBuchungDetail WHERE EAN='" + ean(ReturnArticle) + "' AND Menge=100 ORDER BY ID")
+                                   .c_str(),
+                           -1, &origins, nullptr);
+        while (sqlite3_step(origins) == SQLITE_ROW)
+            returnOrigins.push_back(sqlite3_column_int64(origins, 0));
+        sqlite3_finalize(origins);
         sqlite3_close(db);
+        if (returnOrigins.size() != std::size_t(ReturnOrigins))
+            throw std::runtime_error("the returns' sold lines are missing");
     }
 
-    // The 20 lines of sale number k (its vouchers and serial numbers its own) into tbBestellung.
+    // The 20 lines of sale number k (its vouchers, serial numbers and the sold line its return
+    // takes back its own) into tbBestellung.
     void writeSale(int k)
     {
         std::string sql = "INSERT INTO tbBestellung (Datum, Zeit, KundenNr, EAN, WarenGruppe, Bezeichnung, SerienNummer, "
                           "BasisMenge, Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, GesamtPreis, "
-                          "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, OriginalPreis, AktionID) VALUES ";
+                          "GesamtPreisBrutto, IsLager, IsPreisAktion, IsRabatt, OriginalPreis, AktionID, RetourDetailID) VALUES ";
         const auto line = [&](const std::string &code, const std::string &sn, double menge, double steuer, double brutto,
-                              bool lager, int aktion) {
+                              bool lager, int aktion, sqlite3_int64 herkunft = 0) {
             const double netto = brutto / (1 + steuer / 100);
-            char text[600];
+            char text[640];
             std::snprintf(text, sizeof text,
                           "(date('now'), time('now'), 0, '%s', 'Gruppe', 'Zeile', '%s', 1, %g, 'Stück', %g, %.4f, %.2f, "
-                          "%.4f, %.2f, %d, %d, -1, %.2f, %d),",
+                          "%.4f, %.2f, %d, %d, -1, %.2f, %d, %s),",
                           code.c_str(), sn.c_str(), menge, steuer, netto / (menge == 0 ? 1 : menge), brutto / (menge == 0 ? 1 : menge),
-                          netto, brutto, lager ? -1 : 0, aktion != 0 ? -1 : 0, brutto, aktion);
+                          netto, brutto, lager ? -1 : 0, aktion != 0 ? -1 : 0, brutto, aktion,
+                          herkunft != 0 ? std::to_string(herkunft).c_str() : "NULL");
             sql += text;
         };
         for (int i = 0; i < 12; ++i)
@@ -235,7 +261,7 @@ struct Company
         line(ean(PromoArticle1), "", 2, 19, 3.57, false, 1);
         line(ean(PromoArticle2), "", 1, 19, 1.79, false, 2);
         line("ZWS", "", 1, 0, 258.44, false, 0);
-        line(ean(ReturnArticle), "", -1, 19, -9.99, true, 0);
+        line(ean(ReturnArticle), "", -1, 19, -9.99, true, 0, returnOrigins[std::size_t(k % ReturnOrigins)]);
         line("WGS" + std::to_string(SoldVoucherBase + 1 + k % Vouchers), "", 1, 0, 10.00, false, 0);
         line("WGS" + std::to_string(RedeemedVoucherBase + 1 + k % Vouchers), "", 1, 0, -10.00, false, 0);
         sql.back() = ';';
@@ -248,6 +274,7 @@ struct Company
     QString order;
     std::string station;
     std::vector<std::shared_ptr<ado::Connection>> connections;
+    std::vector<sqlite3_int64> returnOrigins;
     std::unique_ptr<frmMDIMain> window;
     frmKasse *kasse = nullptr;
     sqlite3 *rawMain = nullptr;
@@ -268,19 +295,25 @@ Company &company()
 
 int gSale = 0;
 
-// AddBuchung and the wait form's deletion of the sale lines with the marker.
-void post(Company &c)
+// AddBuchung and the wait form's deletion of the sale lines with the marker. Paid by card, the
+// card operation's row is written first, as the payment writes it before the terminal is asked,
+// and the finish removes it.
+void post(Company &c, bool card = false)
 {
-    const qint32 id = c.kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency(), Currency(), Currency());
+    if (card)
+        KartenVorgang::Beginnen(KartenVorgang::Art::Zahlung, 0, 0, Currency());
+    const qint32 id = card ? c.kasse->AddBuchung(QStringLiteral("karte"), QStringLiteral("EC-Karte"), QString(), Currency(),
+                                                 Currency(), Currency())
+                           : c.kasse->AddBuchung(QStringLiteral("bar"), QString(), QString(), Currency(), Currency(), Currency());
     if (id == 0)
         throw std::runtime_error("the posting failed: " + NoteMessages::shown);
     Kassiervorgang::Finish();
 }
 
-double ours(Company &c)
+double ours(Company &c, bool card = false)
 {
     c.writeSale(gSale++);
-    return benchsupport::Seconds([&] { post(c); });
+    return benchsupport::Seconds([&] { post(c, card); });
 }
 
 // ---- The raw baseline ----------------------------------------------------------------------------
@@ -330,62 +363,113 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
-// The rows the posting writes, written with prepared statements: the sale read, the number
-// drawn, head and lines, stock with its protocol, serial numbers, promotion counters and
-// vouchers in one main transaction with the marker in Order.mdb; then lines and marker deleted
-// in one Order.mdb transaction.
+// The reads and writes of the posting, as prepared statements: paid by card, the card
+// operation's row first in a transaction of Order.mdb of its own; the sale read and the kept card
+// reversals of both databases; in one main transaction the tables known, the number drawn, head
+// and lines, the DATEV accounts, each return line's sold line, receipt and returns posted and
+// open, each serial number's row checked and marked, stock with its protocol, promotion counters
+// and vouchers, the head's totals, the marker in Order.mdb; the posted head read back for the
+// journal; then lines, marker and card operation deleted in one Order.mdb transaction.
 struct Raw
 {
     explicit Raw(Company &c)
         : company(c)
+        , cardBegin(c.rawOrder, "INSERT INTO tbKartenVorgang (Art, BuchungID, BelegNr, Betrag, Datum) VALUES "
+                                "('ZAHLUNG', 0, 0, 0, ?)")
+        , clearCard(c.rawOrder, "DELETE FROM tbKartenVorgang")
         , lines(c.rawOrder, "SELECT EAN, SerienNummer, Menge, SteuerSatz, GesamtPreis, GesamtPreisBrutto, IsLager, "
                             "IsPreisAktion, AktionID, BasisMenge, WarenGruppe, Bezeichnung, Einheit, EinzelPreis, "
-                            "EinzelPreisBrutto FROM tbBestellung ORDER BY BestellID")
+                            "EinzelPreisBrutto, RetourDetailID, BestellID FROM tbBestellung ORDER BY BestellID")
+        , reversalsOrder(c.rawOrder, "SELECT BuchungID FROM tbKartenStorno")
+        , tables(c.rawMain, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                            "ORDER BY lower(name)")
+        , reversalsMain(c.rawMain, "SELECT BuchungID FROM tbKartenStorno")
+        , accounts(c.rawMain, "SELECT ErtragKonto, SachKonto, GegenKonto, KostenStelle FROM tbDatevKonten WHERE KontoID=?")
+        , soldLine(c.rawMain, "SELECT d.Menge, b.BelegNr, b.IsStorniert, b.BuchungID, d.GesamtPreisBrutto, d.BasisMenge, "
+                              "d.EinzelPreisBrutto, d.GesamtPreis, d.SteuerSatz FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                              "ON b.BuchungID=d.BuchungID WHERE d.ID=?")
+        , returnsPosted(c.rawMain, "SELECT SUM(-d.Menge), SUM(-d.GesamtPreisBrutto), SUM(-d.GesamtPreis) FROM tbBuchungDetail d "
+                                   "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID WHERE d.RetourDetailID=? AND d.Menge<0 "
+                                   "AND (b.IsStorniert=0 OR b.IsStorniert IS NULL)")
+        , returnsOpen(c.rawOrder, "SELECT SUM(-Menge), SUM(-GesamtPreisBrutto), SUM(-GesamtPreis) FROM tbBestellung WHERE "
+                                  "RetourDetailID=? AND Menge<0 AND BestellID<>?")
+        , returnsParked(c.rawOrder, "SELECT SUM(-Menge), SUM(-GesamtPreisBrutto), SUM(-GesamtPreis) FROM tbBestellungTemp "
+                                    "WHERE RetourDetailID=? AND Menge<0")
+        , serialRow(c.rawMain, "SELECT ID, BelegNr, BelegTyp FROM tbArtikelSerienNummern WHERE EAN=? AND ArtikelSN=? ORDER BY ID")
         , number(c.rawMain, "SELECT NK_BN FROM tbFirmenDaten")
         , nextNumber(c.rawMain, "UPDATE tbFirmenDaten SET NK_BN=?")
         , head(c.rawMain, "INSERT INTO tbBuchung (BelegNr, BelegTyp, Datum, Zeit, LieferDatum, PersonalNr, PersonalName, "
                           "Maschine, KundenNr, Name, Brutto, Netto, Ust, Gegeben, RueckGeld, ZahlArt, IsVerbucht, "
                           "AbschlussID, IsStorniert, ZahlungBis, ZahlungEingang, TSE_Signatur) VALUES (?, 'BN', ?, ?, ?, 0, "
-                          "'', ?, 0, 'Standardkunde', 0, 0, 0, 0, 0, 'BAR', -1, 3, 0, ?, ?, '-')")
+                          "'', ?, 0, 'Standardkunde', 0, 0, 0, 0, 0, ?8, -1, 3, 0, ?6, ?7, '-')")
         , detail(c.rawMain, "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, Pos, BasisMenge, EAN, WarenGruppe, "
                             "Bezeichnung, SerienNummer, Menge, Einheit, SteuerSatz, EinzelPreis, EinzelPreisBrutto, "
                             "GesamtPreis, GesamtPreisBrutto, IsLager, IsPreisAktion, AktionID, Datev_IsActiv, Datev_Umsatz, "
-                            "Datev_BelegNr, Datev_KontoNr, Datev_ErloesKonto) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, -1, ?, ?, '1000', '8400')")
+                            "Datev_BelegNr, Datev_KontoNr, Datev_ErloesKonto, RetourDetailID) VALUES (?, ?, ?, 0, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1, ?, ?, '1000', '8400', ?)")
         , article(c.rawMain, "SELECT VEMenge, Einheit, IstBestand FROM tbArtikel WHERE EAN=?")
         , stock(c.rawMain, "UPDATE tbArtikel SET IstBestand=? WHERE EAN=?")
         , protocol(c.rawMain, "INSERT INTO tbArtikelLagerProtokoll (Datum, Maschine, Modul, PersonalNr, PersonalName, EAN, "
                               "Aktion, Menge, Einheit, OldBestand, NewBestand) VALUES (?, ?, 'Kasse', 0, '', ?, 'Abgang', ?, "
                               "?, ?, ?)")
-        , serial(c.rawMain, "UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='BN', BelegNr=? WHERE EAN=? AND "
-                            "ArtikelSN=?")
+        , serial(c.rawMain, "UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp='BN', BelegNr=? WHERE ID=? AND "
+                            "(BelegNr IS NULL OR BelegNr=0)")
         , promotion(c.rawMain, "UPDATE tbPreisAktionDetail SET Menge=COALESCE(Menge, 0) + ?, Erloes=COALESCE(Erloes, 0) + ? "
                                "WHERE AktionID=? AND EAN=?")
         , voucher(c.rawMain, "UPDATE tbGutscheine SET IsGesperrt=?, RetoureDatum=? WHERE GutscheinID=?")
         , totals(c.rawMain, "UPDATE tbBuchung SET Brutto=?, Netto=?, Ust=? WHERE BuchungID=?")
         , marker(c.rawOrder, "INSERT INTO tbKassiervorgang (BuchungID, BelegNr, Maschine) VALUES (?, ?, ?)")
+        , postedHead(c.rawMain, "SELECT * FROM tbBuchung WHERE BuchungID=?")
         , clearLines(c.rawOrder, "DELETE FROM tbBestellung")
         , clearMarker(c.rawOrder, "DELETE FROM tbKassiervorgang")
+        , clearCardPayment(c.rawOrder, "DELETE FROM tbKartenVorgang WHERE Art='ZAHLUNG'")
     {
     }
 
-    double operator()()
+    double operator()(bool card = false)
     {
         company.writeSale(gSale++);
-        return benchsupport::Seconds([&] { post(); });
+        return benchsupport::Seconds([&] { post(card); });
     }
 
-    void post()
+    void post(bool card)
     {
         sqlite3 *db = company.rawMain;
         const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
         const std::string now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString();
+        if (card) {
+            exec(company.rawOrder, "BEGIN IMMEDIATE");
+            clearCard.run();
+            cardBegin.text(1, today + " " + now).run();
+            exec(company.rawOrder, "COMMIT");
+        }
+        reversalsOrder.run();
         exec(db, "BEGIN IMMEDIATE");
+        tables.run();
+        reversalsMain.run();
+        // The checks of the lines before anything is written: each return line's sold line, its
+        // receipt and the returns of it posted, open and parked; each serial number's row.
+        lines.run([&](sqlite3_stmt *s) {
+            const sqlite3_int64 herkunft = sqlite3_column_int64(s, 15);
+            if (herkunft != 0) {
+                soldLine.integer(1, herkunft).run();
+                returnsPosted.integer(1, herkunft).run();
+                returnsOpen.integer(1, herkunft).integer(2, sqlite3_column_int64(s, 16)).run();
+                returnsParked.integer(1, herkunft).run();
+            }
+            const unsigned char *sn = sqlite3_column_text(s, 1);
+            if (sn && *sn)
+                serialRow.text(1, reinterpret_cast<const char *>(sqlite3_column_text(s, 0)))
+                    .text(2, reinterpret_cast<const char *>(sn))
+                    .run();
+        });
         sqlite3_int64 belegNr = 0;
         number.run([&](sqlite3_stmt *s) { belegNr = sqlite3_column_int64(s, 0); });
         nextNumber.integer(1, belegNr + 1).run();
-        head.integer(1, belegNr).text(2, today).text(3, now).text(4, today).text(5, company.station).text(6, today).text(7, today).run();
+        head.integer(1, belegNr).text(2, today).text(3, now).text(4, today).text(5, company.station).text(6, today).text(7, today)
+            .text(8, card ? "KARTE" : "BAR").run();
         const sqlite3_int64 buchungID = sqlite3_last_insert_rowid(db);
+        accounts.integer(1, 1000).run();
         double brutto = 0;
         lines.run([&](sqlite3_stmt *s) {
             const auto col = [s](int i) {
@@ -403,14 +487,23 @@ struct Raw
                 .number(11, sqlite3_column_double(s, 3)).number(12, sqlite3_column_double(s, 13))
                 .number(13, sqlite3_column_double(s, 14)).number(14, sqlite3_column_double(s, 4)).number(15, lineBrutto)
                 .integer(16, sqlite3_column_int(s, 6)).integer(17, sqlite3_column_int(s, 7)).integer(18, sqlite3_column_int(s, 8))
-                .number(19, lineBrutto).text(20, std::to_string(belegNr)).run();
+                .number(19, lineBrutto).text(20, std::to_string(belegNr));
+            if (sqlite3_column_type(s, 15) != SQLITE_NULL)
+                detail.integer(21, sqlite3_column_int64(s, 15));
+            detail.run();
             if (sqlite3_column_int(s, 7) != 0)
                 promotion.number(1, menge).number(2, sqlite3_column_double(s, 4)).integer(3, sqlite3_column_int(s, 8))
                     .text(4, code).run();
             if (code.rfind("WGS", 0) == 0)
                 voucher.integer(1, lineBrutto < 0 ? -1 : 0).text(2, today).integer(3, std::stoi(code.substr(3))).run();
-            if (!sn.empty())
-                serial.text(1, today).integer(2, belegNr).text(3, code).text(4, sn).run();
+            if (!sn.empty()) {
+                sqlite3_int64 id = 0;
+                serialRow.text(1, code).text(2, sn).run([&id](sqlite3_stmt *row) {
+                    if (id == 0)
+                        id = sqlite3_column_int64(row, 0);
+                });
+                serial.text(1, today).integer(2, belegNr).integer(3, id).run();
+            }
             if (sqlite3_column_int(s, 6) != 0 && menge != 0) {
                 double ve = 1;
                 double bestand = 0;
@@ -427,17 +520,23 @@ struct Raw
             }
         });
         totals.number(1, brutto).number(2, brutto / 1.19).number(3, brutto - brutto / 1.19).integer(4, buchungID).run();
+        exec(company.rawOrder, "BEGIN IMMEDIATE");
+        clearMarker.run();
         marker.integer(1, buchungID).integer(2, belegNr).text(3, company.station).run();
+        exec(company.rawOrder, "COMMIT");
         exec(db, "COMMIT");
+        postedHead.integer(1, buchungID).run();
         exec(company.rawOrder, "BEGIN IMMEDIATE");
         clearLines.run();
         clearMarker.run();
+        clearCardPayment.run();
         exec(company.rawOrder, "COMMIT");
     }
 
     Company &company;
-    Statement lines, number, nextNumber, head, detail, article, stock, protocol, serial, promotion, voucher, totals, marker,
-        clearLines, clearMarker;
+    Statement cardBegin, clearCard, lines, reversalsOrder, tables, reversalsMain, accounts, soldLine, returnsPosted, returnsOpen,
+        returnsParked, serialRow, number, nextNumber, head, detail, article, stock, protocol, serial, promotion, voucher, totals,
+        marker, postedHead, clearLines, clearMarker, clearCardPayment;
 };
 
 // ---- Query plans ---------------------------------------------------------------------------------
@@ -557,6 +656,16 @@ void BM_Posting(benchmark::State &state)
     c.kasse->LoadBestellungenNachBuchung();
 }
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
+
+// The same sale paid by card: the card operation's row written before the posting and removed
+// by the finish, beside the raw side paid by card.
+void BM_PostingCard(benchmark::State &state)
+{
+    Company &c = company();
+    Raw raw(c);
+    benchsupport::PairedMedians(state, [&] { return ours(c, true); }, [&] { return raw(true); });
+}
+BENCHMARK(BM_PostingCard)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
 
 // The same sale posted while two stock-takings of all 200,000 articles are open (half of their
 // rows counted, so the mirror moves both the book stock and the count), beside the sale with no

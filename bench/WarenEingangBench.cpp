@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include "support/CompanyFiles.h"
+#include "support/Dialogs.h"
 #include "support/PairedBenchmark.h"
 #include "support/RegisterBench.h"
 
@@ -345,9 +346,11 @@ void BM_PressReport(benchmark::State &state)
         });
     // Writing the file of the loaded rows.
     SaveTo provider(press.dir.path() + QStringLiteral("/VMPMeldung"));
-    platform::ui::SetDialogProvider(&provider);
-    const double write = benchsupport::Seconds([&] { window.cmdOK_Click(); });
-    platform::ui::SetDialogProvider(nullptr);
+    double write = 0;
+    {
+        const benchsupport::AnsweredDialogs answered(provider);
+        write = benchsupport::Seconds([&] { window.cmdOK_Click(); });
+    }
     sqlite3_close(db);
     gConnection = previous;
     state.counters["rows"] = rows;

@@ -32,6 +32,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace mdlDezuzorurodu50 {
 
@@ -60,10 +62,27 @@ void run(ado::Connection &connection, const QString &sql)
     connection.Execute(sql);
 }
 
+// Changes columns of a table ("IBAN VARCHAR(50) NULL" each). The embedded database copies the
+// table for a change of its columns: there one statement changes them all with one copy; the
+// server changes each in place.
+void alterColumns(ado::Connection &connection, const QString &table, const QStringList &definitions)
+{
+    if (definitions.isEmpty())
+        return;
+    if (connection.backend() == ado::Connection::Backend::Sqlite) {
+        run(connection, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2;").arg(table, definitions.join(QStringLiteral(", "))));
+        return;
+    }
+    for (const QString &definition : definitions)
+        run(connection, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2;").arg(table, definition));
+}
+
 void alterToDouble(ado::Connection &connection, const QString &table, const QStringList &columns)
 {
+    QStringList definitions;
     for (const QString &column : columns)
-        run(connection, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DOUBLE NULL;").arg(table, column));
+        definitions << column + QStringLiteral(" DOUBLE NULL");
+    alterColumns(connection, table, definitions);
 }
 
 bool isDoubleColumn(const std::shared_ptr<ado::Connection> &connection, const QString &table, const QString &column)
@@ -86,10 +105,12 @@ void orderMoneyColumnsToDouble()
                               QStringLiteral("Die Buchungsdatenbank Order.mdb ist nicht geöffnet."));
     ado::TransactionGuard transaction(*gOrderConnection);
     for (const char *table : {"tbBestellung", "tbBestellungTemp", "tbBuchungDetail"}) {
+        QStringList columns;
         for (const QString &column : LineMoneyColumns) {
             if (!isDoubleColumn(gOrderConnection, QLatin1String(table), column))
-                alterToDouble(*gOrderConnection, QLatin1String(table), {column});
+                columns << column;
         }
+        alterToDouble(*gOrderConnection, QLatin1String(table), columns);
     }
     transaction.commit();
 }
@@ -117,8 +138,8 @@ void stepTo3(ado::Connection &c)
 
 void stepTo4(ado::Connection &c)
 {
-    run(c, "ALTER TABLE tbFirmenDaten ALTER COLUMN BLZ VARCHAR(20);");
-    run(c, "ALTER TABLE tbFirmenDaten ALTER COLUMN KontoNr VARCHAR(20);");
+    const QStringList bankColumns = {QStringLiteral("BLZ VARCHAR(20)"), QStringLiteral("KontoNr VARCHAR(20)")};
+    alterColumns(c, QStringLiteral("tbFirmenDaten"), bankColumns);
     if (gSQLServerActive) {
         run(c, "ALTER TABLE tbFirmenDaten ADD VKBrutto BIGINT NULL;");
         run(c, "ALTER TABLE tbFirmenDaten ADD EnabledBestand BIGINT NULL;");
@@ -127,10 +148,8 @@ void stepTo4(ado::Connection &c)
         run(c, "ALTER TABLE tbFirmenDaten ADD EnabledBestand Long NULL;");
     }
     for (const char *table : {"tbBuchung", "tbKunden", "tbKundenPrintContainer", "tbLieferanten",
-                              "tbLieferantenPrintContainer"}) {
-        run(c, QStringLiteral("ALTER TABLE %1 ALTER COLUMN BLZ VARCHAR(20);").arg(QLatin1String(table)));
-        run(c, QStringLiteral("ALTER TABLE %1 ALTER COLUMN KontoNr VARCHAR(20);").arg(QLatin1String(table)));
-    }
+                              "tbLieferantenPrintContainer"})
+        alterColumns(c, QLatin1String(table), bankColumns);
 }
 
 void stepTo5(ado::Connection &c)
@@ -533,8 +552,9 @@ bool RunSchemaUpgrade()
     EnsureArtikelSuche();
     EnsureKundenSuche();
     EnsureBuchungIndizes();
-    EnsurePinHashes();
+    // The widths first: the staff table's PIN column widens with its phone columns in one copy.
     EnsureFeldBreiten();
+    EnsurePinHashes();
     return true;
 }
 
@@ -589,8 +609,10 @@ void EnsureKundenSuche()
 void EnsureBuchungIndizes()
 {
     // The same statements as the template schema's; the origin of a return line, a column of
-    // the step to 14, has its index here only. The lines of a voucher (its code as their EAN)
-    // and the returns of a line are looked up by them at every posting and cancellation.
+    // the step to 14, and the day of a document's cancellation, of the step to 15, have their
+    // indexes here only. The lines of a voucher (its code as their EAN) and the returns of a line
+    // are looked up by them at every posting and cancellation; the cancellations of a period by
+    // the exports of its bookings, which book a cancelled document's reversal in that period.
     static const struct
     {
         const char *name;
@@ -600,6 +622,7 @@ void EnsureBuchungIndizes()
         {"ixBuchungDetailEAN", "CREATE INDEX ixBuchungDetailEAN ON tbBuchungDetail (EAN);"},
         {"ixBuchungDetailRetourDetailID",
          "CREATE INDEX ixBuchungDetailRetourDetailID ON tbBuchungDetail (RetourDetailID);"},
+        {"ixBuchungStornoDatum", "CREATE INDEX ixBuchungStornoDatum ON tbBuchung (StornoDatum);"},
     };
     if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite)
         return;
@@ -731,14 +754,17 @@ void EnsureFeldBreiten()
     using namespace VyxRegeln;
     // The columns by name; every table that has one of them copies it from another (a
     // customer's IBAN into a document's head, a row into its print queue), so all widen alike.
+    // The staff's PIN holds its hash (EnsurePinHashes), in the staff table only.
     static const struct
     {
         const char *column;
         int width;
+        const char *onlyTable;
     } columns[] = {
-        {"IBAN", FeldBreiten::IBAN},       {"Telefon", FeldBreiten::Telefon},  {"Telefon1", FeldBreiten::Telefon},
-        {"Telefon2", FeldBreiten::Telefon}, {"Telefon3", FeldBreiten::Telefon}, {"Telefax", FeldBreiten::Telefon},
-        {"Mobil", FeldBreiten::Telefon},
+        {"IBAN", FeldBreiten::IBAN, nullptr},         {"Telefon", FeldBreiten::Telefon, nullptr},
+        {"Telefon1", FeldBreiten::Telefon, nullptr},  {"Telefon2", FeldBreiten::Telefon, nullptr},
+        {"Telefon3", FeldBreiten::Telefon, nullptr},  {"Telefax", FeldBreiten::Telefon, nullptr},
+        {"Mobil", FeldBreiten::Telefon, nullptr},     {"PIN", SecretHash::Constants::MaxLength, "tbPersonal"},
     };
     static const char *const tables[] = {"tbFirmenDaten",          "tbBuchung",
                                          "tbKunden",               "tbKundenAnsprechPartner",
@@ -747,39 +773,49 @@ void EnsureFeldBreiten()
                                          "tbPersonalPrintContainer"};
     if (!gConnection)
         return;
-    bool companyRowWidened = false;
+    // The narrow columns of each table, all found before the first change, so that the start-up
+    // window can tell how many tables there are.
+    std::vector<std::pair<QString, QStringList>> narrow;
     for (const char *table : tables) {
         const QString name = QString::fromLatin1(table);
         try {
-            QStringList narrow;
-            {
-                ado::Recordset probe;
-                probe.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(name), gConnection, ado::adOpenStatic,
-                           ado::adLockReadOnly);
-                for (const ado::Field &field : probe.Fields()) {
-                    for (const auto &c : columns) {
-                        if (field.Name().compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0
-                            && field.DefinedSize() > 0 && field.DefinedSize() < c.width)
-                            narrow << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 VARCHAR(%3) NULL;")
-                                          .arg(name, field.Name())
-                                          .arg(c.width);
-                    }
+            QStringList definitions;
+            ado::Recordset probe;
+            probe.Open(QStringLiteral("SELECT * FROM %1 WHERE 1=0;").arg(name), gConnection, ado::adOpenStatic,
+                       ado::adLockReadOnly);
+            for (const ado::Field &field : probe.Fields()) {
+                for (const auto &c : columns) {
+                    if (field.Name().compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0
+                        && (!c.onlyTable || name == QLatin1String(c.onlyTable)) && field.DefinedSize() > 0
+                        && field.DefinedSize() < c.width)
+                        definitions << QStringLiteral("%1 VARCHAR(%2) NULL").arg(field.Name()).arg(c.width);
                 }
             }
-            if (narrow.isEmpty())
-                continue;
-            // The embedded database copies the table for each column: the documents' heads of
-            // a shop of some years take a moment.
-            ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst..."));
+            if (!definitions.isEmpty())
+                narrow.emplace_back(name, definitions);
+        } catch (const platform::Error &e) {
+            // A table an older layout lacks: nothing of it to widen.
+            qCWarning(lcSchema) << "EnsureFeldBreiten:" << table << e.description();
+        }
+    }
+    bool companyRowWidened = false;
+    for (std::size_t i = 0; i < narrow.size(); ++i) {
+        const auto &[name, definitions] = narrow[i];
+        // The embedded database copies the table, once for all its columns: the documents' heads
+        // of a shop of some years take a moment.
+        ShowStatus(QStringLiteral("Datenbankstruktur wird jetzt angepasst... %1 (Tabelle %2 von %3)")
+                       .arg(name)
+                       .arg(i + 1)
+                       .arg(narrow.size()));
+        try {
             ado::TransactionGuard transaction(*gConnection);
-            for (const QString &sql : std::as_const(narrow))
-                run(*gConnection, sql);
+            alterColumns(*gConnection, name, definitions);
             transaction.commit();
             companyRowWidened = companyRowWidened || name == QLatin1String("tbFirmenDaten");
         } catch (const platform::Error &e) {
-            // A table an older layout lacks, or a column the server will not change: the forms
-            // still refuse a value longer than the column before anything is stored.
-            qCWarning(lcSchema) << "EnsureFeldBreiten:" << table << e.description();
+            // A column the server will not change: the forms still refuse a value longer than the
+            // column before anything is stored.
+            qCWarning(lcSchema) << "EnsureFeldBreiten:" << name << e.description();
         }
     }
     // The company row was read with the old widths, which its saving checks against.

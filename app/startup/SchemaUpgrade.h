@@ -41,8 +41,8 @@ bool ModifiedDBStrukturSP15();
 bool ModifiedDBStrukturSP16();
 
 // Runs the step for the version read, again and again, until 16 or a version without a step,
-// then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsurePinHashes and
-// EnsureFeldBreiten. False after a failed step, once the failure message was shown: the
+// then EnsureArtikelSuche, EnsureKundenSuche, EnsureBuchungIndizes, EnsureFeldBreiten and
+// EnsurePinHashes. False after a failed step, once the failure message was shown: the
 // start-up then ends.
 bool RunSchemaUpgrade();
 
@@ -64,9 +64,10 @@ void EnsureKundenSuche();
 // On the embedded database: adds the indexes of tbBuchung and tbBuchungDetail that the template
 // has and older databases lack (the document kind with the date, which the journal and the audit
 // views of a period search by; a line's EAN, by which a voucher's lines are found), with the
-// template's own statements, and the index of a return line's origin (RetourDetailID). A failure
-// is logged and the start goes on: the lookups then read the whole table, and the next start
-// tries again.
+// template's own statements, the index of a return line's origin (RetourDetailID) and that of a
+// document's day of cancellation (tbBuchung.StornoDatum), by which the exports of a period find
+// the cancellations booked in it. A failure is logged and the start goes on: the lookups then
+// read the whole table, and the next start tries again.
 void EnsureBuchungIndizes();
 
 // Stores every staff PIN (tbPersonal.PIN) as its salted hash (SecretHash): widens the column
@@ -80,10 +81,13 @@ void EnsureBuchungIndizes();
 void EnsurePinHashes();
 
 // Widens the columns of IBANs and of telephone, fax and mobile numbers to the widths of
-// VyxRegeln::FeldBreiten where a database of an earlier version has them narrower, in one
-// transaction per table; values stay as they are and SPVersion is not touched. A failure is
-// logged and the start goes on: the forms then refuse a value the column cannot take, and the
-// next start tries again.
+// VyxRegeln::FeldBreiten, and the staff's PIN to the width of its hash, where a database of an
+// earlier version has them narrower, in one transaction per table; the embedded database copies
+// each such table once for all its columns, and the start-up window's status names the table
+// and how many of how many it is ("Datenbankstruktur wird jetzt angepasst... tbKunden (Tabelle 3
+// von 6)"). Values stay as they are and SPVersion is not touched. A failure is logged and the
+// start goes on: the forms then refuse a value the column cannot take, and the next start tries
+// again.
 void EnsureFeldBreiten();
 
 // True when tbGutscheine of the main database has a column SteuerSatz.

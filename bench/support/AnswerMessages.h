@@ -1,7 +1,10 @@
 #pragma once
 
 // Message boxes answered while the object lives: Yes where offered, else OK; each message's
-// text kept, so that a benchmark that met one can report it.
+// text kept, so that a benchmark that met one can report it. Afterwards a dialog stops the
+// benchmark again.
+
+#include "Dialogs.h"
 
 #include <DialogSeam.h>
 
@@ -13,7 +16,7 @@ class AnswerMessages final : public platform::ui::DialogProvider
 {
 public:
     AnswerMessages() { platform::ui::SetDialogProvider(this); }
-    ~AnswerMessages() override { platform::ui::SetDialogProvider(nullptr); }
+    ~AnswerMessages() override { RestoreDialogs(); }
     AnswerMessages(const AnswerMessages &) = delete;
     AnswerMessages &operator=(const AnswerMessages &) = delete;
 

@@ -22,10 +22,12 @@
 namespace benchsupport {
 
 // Every connection opened after Install gets a trace hook; while capturing, the SQL text of each
-// statement stepped is recorded with the database file it ran on.
+// statement stepped is recorded with the database file it ran on (with expanded, with the values
+// bound in place of its parameters).
 struct StatementCapture
 {
     static inline bool capturing = false;
+    static inline bool expanded = false;
     static inline std::vector<std::pair<std::string, std::string>> statements; // file, SQL
 
     static int trace(unsigned, void *, void *p, void *)
@@ -33,10 +35,15 @@ struct StatementCapture
         if (!capturing)
             return 0;
         auto *statement = static_cast<sqlite3_stmt *>(p);
-        const char *sql = sqlite3_sql(statement);
         const char *file = sqlite3_db_filename(sqlite3_db_handle(statement), "main");
-        if (sql)
+        if (expanded) {
+            char *sql = sqlite3_expanded_sql(statement);
+            if (sql)
+                statements.emplace_back(file ? file : "", sql);
+            sqlite3_free(sql);
+        } else if (const char *sql = sqlite3_sql(statement)) {
             statements.emplace_back(file ? file : "", sql);
+        }
         return 0;
     }
     static int hook(sqlite3 *db, const char **, const void *)

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "startup/SchemaUpgrade.h"
 
+#include <CSystem.h>
 #include <Connection.h>
 #include <JetDialect.h>
 #include <Recordset.h>
@@ -20,10 +21,13 @@
 namespace benchsupport {
 
 // Gives the main database at path (made from the template, no company row yet) a company row
-// at the version new companies start with and runs the upgrade steps on it. Leaves
-// gConnection and gFirmenDaten empty.
+// at the version new companies start with and runs the upgrade steps on it, with the system
+// object the start-up has made by then (made here when missing). The company's Config.ini is
+// read from gFirmenPath. Leaves gConnection and gFirmenDaten empty.
 inline void UpgradeMainDatabase(const QString &path)
 {
+    if (!gSystem)
+        gSystem = std::make_shared<VyxUtils::CSystem>();
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     ado::jet::InstallSqliteExtensions(db);

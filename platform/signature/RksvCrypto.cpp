@@ -3,6 +3,8 @@
 #include <Error.h>
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <openssl/ecdsa.h>
@@ -196,19 +198,50 @@ QString MachineReadableCode(const QString &jws)
     return QString::fromUtf8(*payload) + QLatin1Char('_') + QString::fromLatin1(signature->toBase64(Base64));
 }
 
+namespace {
+
+using PublicKey = std::shared_ptr<EVP_PKEY>;
+
+// The P-256 public key of a certificate (DER in standard Base64); none when the text is no
+// such certificate.
+PublicKey readPublicKey(const QString &certificateBase64)
+{
+    const auto der = decodeStrict(certificateBase64, Base64);
+    if (!der)
+        return {};
+    const auto *cursor = reinterpret_cast<const unsigned char *>(der->constData());
+    std::unique_ptr<X509, void (*)(X509 *)> certificate(d2i_X509(nullptr, &cursor, long(der->size())), X509_free);
+    if (!certificate)
+        return {};
+    PublicKey key(X509_get_pubkey(certificate.get()), EVP_PKEY_free);
+    if (!key || EVP_PKEY_get_bits(key.get()) != 256 || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_EC)
+        return {};
+    return key;
+}
+
+// A register signs every receipt with the same one or two certificates: each is decoded once
+// and its key kept by the certificate's text (a text that is no certificate too, as none).
+PublicKey publicKey(const QString &certificateBase64)
+{
+    constexpr qsizetype Kept = 16;
+    static QMutex mutex;
+    static QHash<QString, PublicKey> keys;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = keys.constFind(certificateBase64); found != keys.cend())
+        return *found;
+    if (keys.size() >= Kept)
+        keys.clear();
+    return *keys.insert(certificateBase64, readPublicKey(certificateBase64));
+}
+
+} // namespace
+
 bool VerifyEs256(const QString &certificateBase64, const QByteArray &data, const QByteArray &signature)
 {
     if (signature.size() != 64)
         return false;
-    const auto der = decodeStrict(certificateBase64, Base64);
-    if (!der)
-        return false;
-    const auto *cursor = reinterpret_cast<const unsigned char *>(der->constData());
-    std::unique_ptr<X509, void (*)(X509 *)> certificate(d2i_X509(nullptr, &cursor, long(der->size())), X509_free);
-    if (!certificate)
-        return false;
-    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY *)> key(X509_get_pubkey(certificate.get()), EVP_PKEY_free);
-    if (!key || EVP_PKEY_get_bits(key.get()) != 256 || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_EC)
+    const PublicKey key = publicKey(certificateBase64);
+    if (!key)
         return false;
 
     // JWS carries R and S side by side; OpenSSL verifies the DER sequence of the two.

@@ -114,7 +114,7 @@ private:
     QString parseIndexColumns();
     QString skipBalanced();
     QString neutralDefault(const QString &type) const;
-    void rebuildTable(const QString &table, const QList<ColumnDef> &added, const ColumnDef *altered,
+    void rebuildTable(const QString &table, const QList<ColumnDef> &added, const QList<ColumnDef> &altered,
                       const QStringList &addedConstraints);
 
     // Tokens

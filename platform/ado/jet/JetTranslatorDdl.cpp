@@ -739,7 +739,7 @@ void JetTranslator::translateAlter()
                                  .arg(quoteIdent(indexName), table.sql, constraint.mid(cols)));
                 return;
             }
-            rebuildTable(table.raw, {}, nullptr, {constraint});
+            rebuildTable(table.raw, {}, {}, {constraint});
             return;
         }
         QList<ColumnDef> added;
@@ -754,15 +754,21 @@ void JetTranslator::translateAlter()
             rebuild = rebuild || c.primaryKey || c.unique || c.counter || !c.constantDefault;
         }
         if (rebuild)
-            return rebuildTable(table.raw, added, nullptr, {});
+            return rebuildTable(table.raw, added, {}, {});
         for (const ColumnDef &c : std::as_const(added))
             m_out.append(QStringLiteral("ALTER TABLE ") + table.sql + QStringLiteral(" ADD COLUMN ") + c.sql());
         return;
     }
     if (acceptWord(u"ALTER")) {
-        acceptWord(u"COLUMN");
-        const ColumnDef def = parseColumnDef();
-        return rebuildTable(table.raw, {}, &def, {});
+        // "ALTER COLUMN a …, b …" (each after the first may repeat "ALTER COLUMN") changes
+        // several columns with one copy of the table.
+        QList<ColumnDef> altered;
+        do {
+            acceptWord(u"ALTER");
+            acceptWord(u"COLUMN");
+            altered.append(parseColumnDef());
+        } while (acceptOp(u","));
+        return rebuildTable(table.raw, {}, altered, {});
     }
     if (acceptWord(u"DROP")) {
         if (acceptWord(u"CONSTRAINT")) {
@@ -793,7 +799,7 @@ void JetTranslator::translateAlter()
 // SQLite cannot change a column or add keys in place: a new table is created from the stored
 // definition with the change, the rows are copied, the old table is dropped and the new one
 // takes its name; indexes and triggers are created again and the counter keeps its position.
-void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &added, const ColumnDef *altered,
+void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &added, const QList<ColumnDef> &altered,
                                  const QStringList &addedConstraints)
 {
     if (!m_db)
@@ -809,16 +815,23 @@ void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &a
     }
 
     QStringList items;
-    bool alteredFound = altered == nullptr;
+    QList<bool> alteredFound(altered.size(), false);
     for (const StoredItem &item : std::as_const(stored.items)) {
-        if (item.constraint || !altered || item.column.compare(altered->name, Qt::CaseInsensitive) != 0) {
+        // A column named twice takes its last definition.
+        qsizetype change = -1;
+        for (qsizetype i = 0; !item.constraint && i < altered.size(); ++i) {
+            if (item.column.compare(altered[i].name, Qt::CaseInsensitive) == 0) {
+                change = i;
+                alteredFound[i] = true;
+            }
+        }
+        if (change < 0) {
             items.append(item.text);
             continue;
         }
-        alteredFound = true;
         // The new type and what the statement says; keys, checks, references and (unless given)
         // the default and the NOT NULL of the old column stay.
-        ColumnDef merged = *altered;
+        ColumnDef merged = altered[change];
         merged.name = item.column;
         QStringList kept;
         bool oldNotNull = false;
@@ -863,9 +876,9 @@ void JetTranslator::rebuildTable(const QString &table, const QList<ColumnDef> &a
         }
         items.append(def);
     }
-    if (!alteredFound)
+    if (const qsizetype missing = alteredFound.indexOf(false); missing >= 0)
         failDdl(ErrNoSuchObject,
-                QStringLiteral("Die Spalte »%1« wurde in der Tabelle »%2« nicht gefunden.").arg(altered->name, name));
+                QStringLiteral("Die Spalte »%1« wurde in der Tabelle »%2« nicht gefunden.").arg(altered[missing].name, name));
     for (const ColumnDef &c : added)
         items.append(c.sql());
     // Table constraints after the columns, as SQLite wants them.

@@ -186,6 +186,8 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
                                                            "WHERE d.EAN='wgs1' AND d.GesamtPreisBrutto>0;")
                              .join(QLatin1Char('\n'));
     EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX ixBuchungDetailEAN"))) << plan.toStdString();
+    EXPECT_EQ(firstValue(*gConnection, "SELECT sql FROM sqlite_master WHERE name='ixBuchungStornoDatum';"),
+              "CREATE INDEX ixBuchungStornoDatum ON tbBuchung (StornoDatum)");
 
     // The next start finds nothing to do.
     ASSERT_TRUE(RunSchemaUpgrade());
@@ -211,6 +213,15 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
     EXPECT_EQ(company("NK_Gutschein"), "1") << "no vouchers yet";
     EXPECT_EQ(company("DatevActive"), "Falsch");
     EXPECT_EQ(company("DatevKonto"), "0");
+    // A new company's documents cancelled in a period, with their lines, are found through the day of their
+    // cancellation, not by reading every line.
+    const QString reversals = vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT COUNT(*) FROM tbBuchungDetail d "
+                                                               "INNER JOIN tbBuchung b ON b.BuchungID=d.BuchungID "
+                                                               "WHERE b.IsStorniert<>0 AND b.StornoDatum >= '2025-02-01' "
+                                                               "AND b.StornoDatum < '2025-03-01' AND d.Datev_IsActiv<>0;")
+                                  .join(QLatin1Char('\n'));
+    EXPECT_TRUE(reversals.contains(QStringLiteral("USING INDEX ixBuchungStornoDatum"))) << reversals.toStdString();
+    EXPECT_FALSE(reversals.contains(QStringLiteral("SCAN d"))) << reversals.toStdString();
     const auto templateMain = gConnection;
 
     // The columns the steps 9 to 15 add look the same whichever start the database came from.
@@ -369,7 +380,16 @@ TEST_F(SchemaUpgradeTest, NarrowIbanAndPhoneColumnsOfAnEarlierCompanyAreWidenedA
     gFirmenDaten->Requery();
     ASSERT_EQ(gFirmenDaten->Fields("IBAN").DefinedSize(), 30);
 
-    ASSERT_TRUE(RunSchemaUpgrade());
+    {
+        RecordedStatuses statuses(0);
+        ASSERT_TRUE(RunSchemaUpgrade());
+        // Each table is copied once for all its narrow columns, and the start-up window says
+        // which table it is and how far the change is.
+        const QString status = QStringLiteral("Datenbankstruktur wird jetzt angepasst... %1 (Tabelle %2 von 6)");
+        EXPECT_EQ(statuses.texts, (QStringList{status.arg("tbFirmenDaten").arg(1), status.arg("tbBuchung").arg(2),
+                                               status.arg("tbKunden").arg(3), status.arg("tbKundenAnsprechPartner").arg(4),
+                                               status.arg("tbLieferanten").arg(5), status.arg("tbPersonal").arg(6)}));
+    }
     for (const auto &n : narrowed) {
         ado::Recordset probe;
         probe.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1=0;").arg(QLatin1String(n.column), QLatin1String(n.table)),

@@ -26,10 +26,13 @@ class SoftwareSignatureUnitTest : public ::testing::Test
 protected:
     QString unitFile() const { return env.path(QStringLiteral("Signatur_KASSE-01.p12")); }
 
-    std::unique_ptr<SoftwareSignatureUnit> readyUnit()
+    std::unique_ptr<SoftwareSignatureUnit> readyUnit(const QString &kassenId = QStringLiteral("KASSE-01"))
     {
-        EXPECT_EQ(SoftwareSignatureUnit::Create(unitFile(), Password, QStringLiteral("KASSE-01")), QString());
-        auto unit = std::make_unique<SoftwareSignatureUnit>(unitFile(), Password);
+        const QString file = kassenId == QLatin1String("KASSE-01")
+                                 ? unitFile()
+                                 : env.path(QStringLiteral("Signatur_%1.p12").arg(kassenId));
+        EXPECT_EQ(SoftwareSignatureUnit::Create(file, Password, kassenId), QString());
+        auto unit = std::make_unique<SoftwareSignatureUnit>(file, Password);
         EXPECT_EQ(unit->CheckSoftware(), 0);
         EXPECT_EQ(unit->Initialize(), 0);
         EXPECT_EQ(unit->CheckCard(), 0);
@@ -66,6 +69,20 @@ TEST_F(SoftwareSignatureUnitTest, SignsEs256ThatVerifiesAgainstItsCertificate)
     EXPECT_FALSE(RksvCrypto::VerifyEs256(unit->Certificate(), input, otherSignature));
     EXPECT_FALSE(RksvCrypto::VerifyEs256(unit->Certificate(), input, result.signature.left(63)));
     EXPECT_FALSE(RksvCrypto::VerifyEs256(QStringLiteral("AAEC"), input, result.signature));
+
+    // A second register's certificate, read after the first one's: each signature verifies
+    // with its own certificate only, however often the two are asked in turn.
+    const auto second = readyUnit(QStringLiteral("KASSE-02"));
+    const SignResult secondResult = second->Sign(input);
+    ASSERT_TRUE(secondResult.ok()) << secondResult.failure.toStdString();
+    ASSERT_NE(second->Certificate(), unit->Certificate());
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_TRUE(RksvCrypto::VerifyEs256(second->Certificate(), input, secondResult.signature));
+        EXPECT_FALSE(RksvCrypto::VerifyEs256(second->Certificate(), input, result.signature));
+        EXPECT_TRUE(RksvCrypto::VerifyEs256(unit->Certificate(), input, result.signature));
+        EXPECT_FALSE(RksvCrypto::VerifyEs256(unit->Certificate(), input, secondResult.signature));
+        EXPECT_FALSE(RksvCrypto::VerifyEs256(QStringLiteral("AAEC"), input, result.signature));
+    }
 
     // An outside check: Python's cryptography verifies the raw R and S over the same bytes.
     env.writeFile(QStringLiteral("verify/cert.b64"), unit->Certificate().toLatin1());

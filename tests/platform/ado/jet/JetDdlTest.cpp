@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 TEST(JetDdl, CreateTableKeepsJetTypesAsDeclaredTypes)
 {
@@ -199,6 +200,37 @@ TEST(JetDdl, AlterColumnKeepsTheRowidsOfATableWithoutAnIntegerKey)
     EXPECT_EQ(rowids(), before);
     db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr) VALUES (11)"));
     EXPECT_EQ(str(db.value(QStringLiteral("SELECT rowid FROM tbKunden WHERE KundenNr = 11"))), "4");
+}
+
+// Widening several columns of a big table copies its rows once: one statement names them all,
+// each keeping its default and its NOT NULL, the index and the rowids staying; a column the
+// table lacks refuses the whole change.
+TEST(JetDdl, SeveralColumnsAlteredInOneStatementCopyTheTableOnce)
+{
+    JetTestDb db;
+    db.exec(QStringLiteral("CREATE TABLE tbKunden (KundenNr LONG NOT NULL PRIMARY KEY, IBAN VARCHAR(30) NOT NULL DEFAULT '', "
+                           "Telefon1 VARCHAR(20), Telefax VARCHAR(20) DEFAULT 'kein')"));
+    db.exec(QStringLiteral("CREATE INDEX ixKundenTelefon1 ON tbKunden (Telefon1)"));
+    db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, IBAN, Telefon1) VALUES (5, 'DE89', '089 1')"));
+
+    const QStringList statements = ado::jet::TranslateToSqlite(
+        db.handle(), QStringLiteral("ALTER TABLE tbKunden ALTER COLUMN IBAN VARCHAR(50), Telefon1 VARCHAR(50) NULL, "
+                                    "ALTER COLUMN Telefax VARCHAR(50) NULL;"),
+        {});
+    EXPECT_EQ(statements.filter(QRegularExpression(QStringLiteral("^INSERT INTO"))).size(), 1) << statements.join(QLatin1Char('\n')).toStdString();
+    for (const QString &sql : statements)
+        db.run(sql);
+
+    for (const char *column : {"IBAN", "Telefon1", "Telefax"})
+        EXPECT_EQ(str(db.declaredType(QStringLiteral("tbKunden"), QLatin1String(column))), "VARCHAR(50)") << column;
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT rowid & '|' & IBAN & '|' & Telefon1 & '|' & Telefax FROM tbKunden"))),
+              "1|DE89|089 1|kein");
+    EXPECT_FALSE(errorOf([&] { db.exec(QStringLiteral("INSERT INTO tbKunden (KundenNr, IBAN) VALUES (6, Null)")); }).isEmpty())
+        << "IBAN keeps its NOT NULL";
+    EXPECT_EQ(str(db.value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ixKundenTelefon1'"))), "1");
+    EXPECT_TRUE(errorOf([&] { db.exec(QStringLiteral("ALTER TABLE tbKunden ALTER COLUMN Mobil VARCHAR(50), IBAN VARCHAR(60)")); })
+                    .contains(QStringLiteral("Mobil")));
+    EXPECT_EQ(str(db.declaredType(QStringLiteral("tbKunden"), QStringLiteral("IBAN"))), "VARCHAR(50)");
 }
 
 TEST(JetDdl, SelectIntoKeepsTheDeclaredTypes)
