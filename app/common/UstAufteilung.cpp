@@ -59,6 +59,12 @@ void UstAufteilung::AddBeleg(const UstAufteilung &beleg)
     }
 }
 
+void UstAufteilung::EigenesNetto(double satz, Currency brutto, Currency netto)
+{
+    const qint64 h = hundertstel(satz);
+    eintrag(h).nettoEigen += netto - nettoAusBrutto(brutto, h);
+}
+
 QList<UstSatzBetrag> UstAufteilung::Saetze() const
 {
     QList<UstSatzBetrag> result;
@@ -67,7 +73,7 @@ QList<UstSatzBetrag> UstAufteilung::Saetze() const
         UstSatzBetrag s;
         s.Satz = double(e.satzHundertstel) / 100.0;
         s.Brutto = e.brutto + e.bruttoBelege;
-        s.Netto = nettoAusBrutto(e.brutto, e.satzHundertstel) + e.nettoBelege;
+        s.Netto = nettoAusBrutto(e.brutto, e.satzHundertstel) + e.nettoBelege + e.nettoEigen;
         s.Ust = s.Brutto - s.Netto;
         result.append(s);
     }
@@ -96,6 +102,11 @@ Currency UstAufteilung::Ust() const
     for (const UstSatzBetrag &s : Saetze())
         sum += s.Ust;
     return sum;
+}
+
+QString UstAufteilung::ZeilenMitEigenemNetto()
+{
+    return QStringLiteral("(tbBuchungDetail.RetourDetailID<>0 AND tbBuchungDetail.Menge<0)");
 }
 
 Currency UstAufteilung::NettoAusBrutto(Currency brutto, double satz)

@@ -35,15 +35,23 @@ QString dateTimeText(QDate day, QTime time)
 
 namespace Internal {
 
-// The VAT groups of the period: payment kind, a blank, the rate as Jet writes it ("19", "7,5")
-// and "%"; the same label in the select list, the grouping and the order on both dialects.
+namespace {
+
+// The VAT group of a line: payment kind, a blank, the rate as Jet writes it ("19", "7,5") and
+// "%"; the same label in the select list, the grouping and the order on both dialects.
+QString vatGroupLabel()
+{
+    return gSQLServerActive ? QStringLiteral("tbBuchung.ZahlArt + ' ' + REPLACE(CONVERT(VARCHAR(30), CONVERT(FLOAT, "
+                                             "tbBuchungDetail.SteuerSatz)), '.', ',') + '%'")
+                            : QStringLiteral("[tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%'");
+}
+
+} // namespace
+
+// The VAT groups of the period, by their label.
 QString KassenAbschlussVatGroups()
 {
-    const QString label =
-        gSQLServerActive
-            ? QStringLiteral("tbBuchung.ZahlArt + ' ' + REPLACE(CONVERT(VARCHAR(30), CONVERT(FLOAT, "
-                             "tbBuchungDetail.SteuerSatz)), '.', ',') + '%'")
-            : QStringLiteral("[tbBuchung].[ZahlArt] & ' ' & [tbBuchungDetail].[SteuerSatz] & '%'");
+    const QString label = vatGroupLabel();
     // Each receipt's gross per rate, split below as its posting split it.
     return QStringLiteral("SELECT %1 AS Vorgang, tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz, "
                           "Sum(tbBuchungDetail.GesamtPreisBrutto) AS GesamtBrutto "
@@ -52,6 +60,31 @@ QString KassenAbschlussVatGroups()
                           "(tbBuchung.AbschlussID = ?) AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') "
                           "GROUP BY %1, tbBuchung.BuchungID, tbBuchung.BelegTyp, tbBuchungDetail.SteuerSatz ORDER BY %1 DESC;")
         .arg(label);
+}
+
+QString KassenAbschlussEigeneNetti()
+{
+    return QStringLiteral("SELECT %1 AS Vorgang, tbBuchung.ZahlArt, tbBuchungDetail.SteuerSatz, "
+                          "tbBuchungDetail.GesamtPreisBrutto, tbBuchungDetail.GesamtPreis "
+                          "FROM tbBuchung INNER JOIN tbBuchungDetail ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID "
+                          "WHERE (tbBuchung.ZahlArt = 'KARTE' Or tbBuchung.ZahlArt = 'BAR') And (tbBuchung.BelegTyp='BN') "
+                          "AND (tbBuchung.AbschlussID = ?) AND (tbBuchung.IsStorniert=0) AND (tbBuchungDetail.EAN<>'ZWS') "
+                          "AND %2;")
+        .arg(vatGroupLabel(), mdlDezuzorurodu50::UstAufteilung::ZeilenMitEigenemNetto());
+}
+
+std::map<QString, mdlDezuzorurodu50::UstAufteilung> EigeneNetti(qint32 abschlussID, bool nachZahlArt)
+{
+    ado::Recordset rs;
+    rs.Open(KassenAbschlussEigeneNetti(), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
+    std::map<QString, mdlDezuzorurodu50::UstAufteilung> netti;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const ado::Variant satz = value(rs, "SteuerSatz");
+        netti[text(rs, nachZahlArt ? "ZahlArt" : "Vorgang")].EigenesNetto(satz.isNull() ? 0.0 : satz.toDouble(),
+                                                                          money(rs, "GesamtPreisBrutto"),
+                                                                          money(rs, "GesamtPreis"));
+    }
+    return netti;
 }
 
 void SatzBetraege::AddRow(const ado::Recordset &row, mdlDezuzorurodu50::UstAufteilung &periode, bool ganzeRechnung)
@@ -130,9 +163,12 @@ bool FillOposObject_KassenAbschluss(bool Abschluss, bool Kopie)
         QString label;
         mdlDezuzorurodu50::UstAufteilung gruppe;
         Internal::SatzBetraege betraege;
+        const std::map<QString, mdlDezuzorurodu50::UstAufteilung> eigeneNetti = Internal::EigeneNetti(k.AbschlussID, false);
         const auto addGroup = [&] {
             if (label.isNull())
                 return;
+            if (const auto eigene = eigeneNetti.find(label); eigene != eigeneNetti.end())
+                gruppe.AddBeleg(eigene->second);
             const std::shared_ptr<VyxOposDllExt::CSteuer> s = a->SteuerSatzAdd(label);
             s->setSteuerText(label);
             s->setGesamtSteuer(gruppe.Ust());

@@ -25,6 +25,17 @@ namespace Internal {
 // The statement of the VAT groups, with the period's key as its parameter.
 QString KassenAbschlussVatGroups();
 
+// The statement of the lines of a period that refund a net of their own (register receipts
+// that stand, paid in cash or by card: UstAufteilung::ZeilenMitEigenemNetto), each with its VAT
+// group (Vorgang), ZahlArt, SteuerSatz and totals; the period's key as its parameter.
+QString KassenAbschlussEigeneNetti();
+
+// What those lines of the period abschlussID move the nets of its figures from the split of
+// their gross (UstAufteilung::EigenesNetto), one entry of gross 0 per VAT group (its label, as
+// KassenAbschlussVatGroups gives it) or, nachZahlArt, per payment kind, to be added to that
+// figure by AddBeleg. Throws platform::Error when the books cannot be read.
+std::map<QString, mdlDezuzorurodu50::UstAufteilung> EigeneNetti(qint32 abschlussID, bool nachZahlArt);
+
 // What one row of a closing's per-rate statements (BuchungID, BelegTyp, SteuerSatz and
 // GesamtBrutto, a receipt's gross at one rate) adds to the period: a register receipt its
 // lines' sum to the cent (RoundValue), split as its posting split it; an invoice paid here its

@@ -59,15 +59,20 @@ void query(const QString &sql, qint32 abschlussID, const std::function<void(cons
     rs.Close();
 }
 
-// The per-rate figures of the receipts a sales statement delivers, summed over the period.
-mdlDezuzorurodu50::UstAufteilung sales(const QString &sql, qint32 abschlussID)
+// The per-rate figures of the receipts a sales statement of one payment kind delivers, summed
+// over the period, with what its lines of a net of their own move (Internal::EigeneNetti by the
+// payment kind).
+mdlDezuzorurodu50::UstAufteilung sales(const char *zahlArt, qint32 abschlussID,
+                                       const std::map<QString, mdlDezuzorurodu50::UstAufteilung> &eigeneNetti)
 {
     mdlDezuzorurodu50::UstAufteilung periode;
     Internal::SatzBetraege betraege;
     ado::Recordset rs;
-    rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
+    rs.Open(salesStatement(zahlArt), gConnection, ado::adOpenStatic, ado::adLockReadOnly, {abschlussID});
     for (; !rs.Eof(); rs.MoveNext())
         betraege.AddRow(rs, periode, true);
+    if (const auto eigene = eigeneNetti.find(QLatin1String(zahlArt)); eigene != eigeneNetti.end())
+        periode.AddBeleg(eigene->second);
     return periode;
 }
 
@@ -82,11 +87,12 @@ const QString Kunden =
 void computeOpenPeriod(KassenAbschlussRecord &k)
 {
     const qint32 id = k.AbschlussID;
-    const mdlDezuzorurodu50::UstAufteilung bar = sales(salesStatement("BAR"), id);
+    const std::map<QString, mdlDezuzorurodu50::UstAufteilung> eigeneNetti = Internal::EigeneNetti(id, true);
+    const mdlDezuzorurodu50::UstAufteilung bar = sales("BAR", id, eigeneNetti);
     k.BARBrutto = bar.Brutto();
     k.BARNetto = bar.Netto();
     query(countStatement(BarAnzahl), id, [&k](const ado::Recordset &rs) { k.BARAnzahl = value(rs, "Anzahl").toInt(); });
-    const mdlDezuzorurodu50::UstAufteilung karte = sales(salesStatement("KARTE"), id);
+    const mdlDezuzorurodu50::UstAufteilung karte = sales("KARTE", id, eigeneNetti);
     k.KarteBrutto = karte.Brutto();
     k.KarteNetto = karte.Netto();
     query(countStatement(KarteAnzahl), id, [&k](const ado::Recordset &rs) { k.KarteAnzahl = value(rs, "Anzahl").toInt(); });
@@ -126,7 +132,8 @@ QStringList KassenAbschlussQueries()
 {
     return {salesStatement("BAR"),        countStatement(BarAnzahl), salesStatement("KARTE"),
             countStatement(KarteAnzahl), countStatement(Einlagen),  countStatement(Entnahmen),
-            countStatement(Stornos),     countStatement(Kunden),    Internal::KassenAbschlussVatGroups()};
+            countStatement(Stornos),     countStatement(Kunden),    Internal::KassenAbschlussVatGroups(),
+            Internal::KassenAbschlussEigeneNetti()};
 }
 
 bool FillStruktur_KassenAbschluss(qint32 AbschlussID, bool IsAbschluss)

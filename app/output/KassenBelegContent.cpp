@@ -78,20 +78,26 @@ void fillSteuer(VyxOposDllExt::Kassenbon &bon, const QList<mdlDezuzorurodu50::Us
     }
 }
 
-// The receipt's gross per rate, split as the posting split it.
+// The receipt's gross per rate, split as the posting split it: with the nets of its returns of
+// sold lines as their own.
 QList<mdlDezuzorurodu50::UstSatzBetrag> belegSaetze(qint64 buchungID)
 {
+    using mdlDezuzorurodu50::UstAufteilung;
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT SteuerSatz, SUM(GesamtPreisBrutto) AS GesamtBrutto FROM tbBuchungDetail "
-                           "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') GROUP BY SteuerSatz ORDER BY SteuerSatz ASC;"),
+                           "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') GROUP BY SteuerSatz;"),
             gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
-    QList<mdlDezuzorurodu50::UstSatzBetrag> saetze;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        mdlDezuzorurodu50::UstAufteilung split;
+    UstAufteilung split;
+    for (; !rs.Eof(); rs.MoveNext())
         split.Add(value(rs, "SteuerSatz").toDouble(), money(rs, "GesamtBrutto"));
-        saetze += split.Saetze();
-    }
-    return saetze;
+    rs.Close();
+    rs.Open(QStringLiteral("SELECT SteuerSatz, GesamtPreisBrutto, GesamtPreis FROM tbBuchungDetail "
+                           "WHERE (BuchungID=?) AND (SteuerSatz>0) AND (EAN<>'ZWS') AND %1;")
+                .arg(UstAufteilung::ZeilenMitEigenemNetto()),
+            gConnection, ado::adOpenStatic, ado::adLockReadOnly, {buchungID});
+    for (; !rs.Eof(); rs.MoveNext())
+        split.EigenesNetto(value(rs, "SteuerSatz").toDouble(), money(rs, "GesamtPreisBrutto"), money(rs, "GesamtPreis"));
+    return split.Saetze();
 }
 
 // An invoice paid here: one line "Rechnung Nr. ..." per VAT rate with the invoice's amounts at

@@ -109,14 +109,19 @@ std::optional<Erstattet> Erstattung(qint64 detailID, double menge, std::optional
     }
     const Currency rest = std::max(Currency(), cents(gesamtBrutto) - cents(z.Brutto));
     Currency brutto = rest;
+    Currency netto;
     if (VyxRegeln::RoundValue(verkauft - z.Menge - teil, 6) > 0) {
         const VyxRegeln::ZeilenSummen anteil = VyxRegeln::SummenAusBrutto(
             std::abs(number(sold->Fields(2).Value())), teil, number(sold->Fields(1).Value()), steuerSatz);
         brutto = std::min(rest, cents(std::abs(anteil.GesamtPreisBrutto)));
+        netto = mdlDezuzorurodu50::UstAufteilung::NettoAusBrutto(brutto, steuerSatz);
+    } else {
+        // The last pieces refund what is left of the line's net as well, within what is left
+        // of its gross: the parts give back the VAT the sale charged.
+        netto = std::clamp(cents(std::abs(number(sold->Fields(4).Value()))) - cents(z.Netto), Currency(), brutto);
     }
     summen.GesamtPreisBrutto = VyxRegeln::LineTotal(-brutto.toDouble());
-    summen.GesamtPreis =
-        VyxRegeln::LineTotal(-mdlDezuzorurodu50::UstAufteilung::NettoAusBrutto(brutto, steuerSatz).toDouble());
+    summen.GesamtPreis = VyxRegeln::LineTotal(-netto.toDouble());
     return summen;
 }
 

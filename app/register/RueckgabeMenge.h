@@ -57,7 +57,9 @@ std::optional<qint64> Herkunft(qint64 bestellID);
 // magnitudes, to the cent), and the part that takes the last pieces refunds what is left of the
 // line's gross total; no part refunds more than is left, so that all returns of a line together
 // refund exactly what it took. The net of a part is its gross split at the rate as a receipt
-// splits its gross (UstAufteilung), so that the head of a return receipt equals its lines. Both
+// splits its gross (UstAufteilung); the part that takes the last pieces refunds what is left of
+// the line's net, so that the returns together refund the VAT the sale charged too, and a
+// receipt takes that net as the line's own (UstAufteilung::EigenesNetto). Both
 // totals negative (or 0), with the rate they were split at; nullopt when the sold line is gone.
 // Throws platform::Error when a table cannot be read.
 struct Erstattet : VyxRegeln::ZeilenSummen

@@ -244,10 +244,10 @@ std::optional<QString> seriennummerAbgelehnt(ado::Connection &main, const QStrin
 
 // The return line's rate and totals as its sold line herkunft gives them now (RueckgabeMenge::
 // Erstattung, on the posting's connection inside its transaction), when they differ from what
-// the line carries: a rate other than the sold one, or a refund other than its part (the last
-// pieces of a line refund what is left of it, also when another station's part was posted
-// after this line was priced). Nothing when the line stands as priced, or its sold line is gone
-// (herkunftAbgelehnt tells that).
+// the line carries: a rate other than the sold one, or a refund (gross or net) other than its
+// part (the last pieces of a line refund what is left of it, also when another station's part
+// was posted after this line was priced). Nothing when the line stands as priced, or its sold
+// line is gone (herkunftAbgelehnt tells that).
 std::optional<Neupreis> neupreisDerRueckgabe(Zeilen &lines, qint64 herkunft)
 {
     const ado::Variant bestellID = lines.value("BestellID");
@@ -258,7 +258,13 @@ std::optional<Neupreis> neupreisDerRueckgabe(Zeilen &lines, qint64 herkunft)
     const double satz = summen->SteuerSatz;
     Neupreis neu;
     neu.satzAnders = VyxRegeln::RoundValue(lineNumber(lines, "SteuerSatz") - satz, 4) != 0;
-    neu.betragAnders = VyxRegeln::RoundValue(lineNumber(lines, "GesamtPreisBrutto") - summen->GesamtPreisBrutto, 2) != 0;
+    // At the sold rate a net of its own tells a refund priced otherwise too (the last pieces'
+    // net is what is left of the line's).
+    const auto anders = [&lines](const char *column, double jetzt) {
+        return VyxRegeln::RoundValue(lineNumber(lines, column) - jetzt, 2) != 0;
+    };
+    neu.betragAnders = anders("GesamtPreisBrutto", summen->GesamtPreisBrutto)
+                       || (!neu.satzAnders && anders("GesamtPreis", summen->GesamtPreis));
     if (!neu.satzAnders && !neu.betragAnders)
         return std::nullopt;
     neu.bestellID = bestellID;
@@ -812,6 +818,9 @@ qint32 frmKasse::AddBuchung(const QString &szZahlArt, const QString &szKartenTyp
             if (ean != Zws) {
                 bruttoSumme += brutto;
                 ust.Add(lineNumber(lines, "SteuerSatz"), brutto);
+                // A return of a sold line refunds the net it was priced at (RueckgabeMenge::Erstattung).
+                if (UstAufteilung::HatEigenesNetto(qint64(lineNumber(lines, "RetourDetailID")), menge))
+                    ust.EigenesNetto(lineNumber(lines, "SteuerSatz"), brutto, lineMoney(lines, "GesamtPreis"));
                 datev = datevKonten.Fuer(BelegTyp::BN, QString::number(belegNr), QString::number(k.KundenNr), ean,
                                        lineNumber(lines, "SteuerSatz"), brutto, zahlArt);
             }

@@ -393,8 +393,9 @@ void frmGoBDBuchung::sevBuchung_RowChange()
 
 // "Ist" is the plain sum of the lines. A figure that differs from its "Soll" is worked out
 // again as documents are stored, per VAT rate (for invoices and credit notes also from the
-// net amounts); a rule that gives the stored figure shows it uncoloured. Only a figure no rule
-// explains is drawn red.
+// net amounts, for register receipts as their posting split them, with the nets of returns of
+// sold lines as their own); a rule that gives the stored figure shows it uncoloured. Only a
+// figure no rule explains is drawn red.
 void frmGoBDBuchung::LoadIstSumme()
 {
     QLabel *istNetto = label(QStringLiteral("lblIstNetto"));
@@ -404,22 +405,31 @@ void frmGoBDBuchung::LoadIstSumme()
         const QString kind = RS_Buchung->Fields(QStringLiteral("BelegTyp")).Value().toString().toUpper();
         ado::Recordset lines;
         lines.setCursorLocation(ado::adUseClient);
-        lines.Open(QStringLiteral("SELECT SteuerSatz, GesamtPreis, GesamtPreisBrutto FROM tbBuchungDetail WHERE "
-                                  "(BuchungID=?) AND %1;")
+        lines.Open(QStringLiteral("SELECT SteuerSatz, GesamtPreis, GesamtPreisBrutto, Menge, RetourDetailID FROM "
+                                  "tbBuchungDetail WHERE (BuchungID=?) AND %1;")
                        .arg(QString::fromLatin1(NichtZws)),
                    gConnection, ado::adOpenStatic, ado::adLockReadOnly, {id});
         double netto = 0;
         double brutto = 0;
         mdlDezuzorurodu50::AuftragSummen ausBrutto(true);
         mdlDezuzorurodu50::AuftragSummen ausNetto(false);
+        mdlDezuzorurodu50::UstAufteilung kasse;
         for (; !lines.Eof(); lines.MoveNext()) {
-            const double satz = mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("SteuerSatz"))).toDouble();
-            const double n = mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("GesamtPreis"))).toDouble();
-            const double b = mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("GesamtPreisBrutto"))).toDouble();
+            const auto field = [&lines](const char *column) {
+                return mdlDezuzorurodu50::GetFieldValue(lines.Fields(QString::fromLatin1(column)));
+            };
+            const double satz = field("SteuerSatz").toDouble();
+            const double n = field("GesamtPreis").toDouble();
+            const double b = field("GesamtPreisBrutto").toDouble();
             netto += n;
             brutto += b;
             ausBrutto.Add(satz, n, b);
             ausNetto.Add(satz, n, b);
+            const Currency zeile = field("GesamtPreisBrutto").toCurrency();
+            kasse.Add(satz, zeile);
+            if (mdlDezuzorurodu50::UstAufteilung::HatEigenesNetto(field("RetourDetailID").toLongLong(),
+                                                                  field("Menge").toDouble()))
+                kasse.EigenesNetto(satz, zeile, field("GesamtPreis").toCurrency());
         }
         lines.Close();
         const bool netMode = kind == QLatin1String("RG") || kind == QLatin1String("GS");
@@ -432,13 +442,15 @@ void frmGoBDBuchung::LoadIstSumme()
                     explained = true;
                 }
             }
+            if (!explained && !netMode && GermanFormat::Format(figure(kasse), u"Currency") == soll) {
+                text = soll;
+                explained = true;
+            }
             ist->setText(text);
             ui::SetForeColor(ist, explained ? (gColor ? gColor->ButtonForeColor() : ui::OleColor(0)) : Red);
         };
-        show(istNetto, label(QStringLiteral("lblSollNetto"))->text(), netto,
-             [](const mdlDezuzorurodu50::AuftragSummen &s) { return s.Netto(); });
-        show(istBrutto, label(QStringLiteral("lblSollBrutto"))->text(), brutto,
-             [](const mdlDezuzorurodu50::AuftragSummen &s) { return s.Brutto(); });
+        show(istNetto, label(QStringLiteral("lblSollNetto"))->text(), netto, [](const auto &s) { return s.Netto(); });
+        show(istBrutto, label(QStringLiteral("lblSollBrutto"))->text(), brutto, [](const auto &s) { return s.Brutto(); });
     } catch (const platform::Error &) {
         for (QLabel *ist : {istNetto, istBrutto}) {
             ist->clear();

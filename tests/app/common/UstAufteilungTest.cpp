@@ -74,4 +74,30 @@ TEST(UstAufteilung, PeriodSumsTheReceiptsFigures)
     EXPECT_EQ(periode.Netto(), eur("0.03"));
 }
 
+TEST(UstAufteilung, AReturnOfASoldLineKeepsItsOwnNetInTheRatesSplit)
+{
+    // The last three of 5 × 6,78 (33,92, net 28,50) after two single pieces at 5,70 net: 20,36
+    // refunds 17,10, where its split gives 17,11. Beside it a sale of 9,99 at the same rate and
+    // one at 7 %; a part that refunds its share (6,78 at 5,70) moves nothing.
+    UstAufteilung beleg;
+    beleg.Add(19.0, eur("-20.36"));
+    beleg.EigenesNetto(19.0, eur("-20.36"), eur("-17.10"));
+    beleg.Add(19.0, eur("-6.78"));
+    beleg.EigenesNetto(19.0, eur("-6.78"), eur("-5.70"));
+    beleg.Add(19.0, eur("9.99"));
+    beleg.Add(7.0, eur("7.49"));
+    const QList<UstSatzBetrag> saetze = beleg.Saetze();
+    ASSERT_EQ(saetze.size(), 2);
+    EXPECT_EQ(saetze[0].Netto, eur("7.00"));
+    EXPECT_EQ(saetze[1].Brutto, eur("-17.15"));
+    EXPECT_EQ(saetze[1].Netto, eur("-14.40")); // the split of -17,15 (-14,41) moved by the last part's cent
+    EXPECT_EQ(saetze[1].Ust, eur("-2.75"));
+
+    // A period takes the receipt's figures as they are.
+    UstAufteilung periode;
+    periode.AddBeleg(beleg);
+    EXPECT_EQ(periode.Netto(), beleg.Netto());
+    EXPECT_EQ(periode.Ust(), beleg.Ust());
+}
+
 } // namespace

@@ -6,13 +6,17 @@
 #include "ScriptedDialogs.h"
 
 #include "common/Globals.h"
+#include "output/KassenAbschlussContent.h"
 #include "output/KassenAbschlussFigures.h"
+#include "output/KassenBelegContent.h"
 #include "partners/rights/Rechte.h"
 #include "register/KasseAuftragVerwaltung.h"
 #include "register/frmWarenRueckgabe.h"
 #include "shell/frmMDIMain.h"
 
 #include <Button.h>
+#include <CApplication.h>
+#include <CPrinter.h>
 #include <CaptionEdit.h>
 #include <Connection.h>
 #include <DataGrid.h>
@@ -21,6 +25,9 @@
 #include <GermanFormat.h>
 #include <Recordset.h>
 #include <TransactionGuard.h>
+#include <content/CKassenabschluss.h>
+#include <content/CSteuer.h>
+#include <content/Kassenbon.h>
 
 #include <QCheckBox>
 #include <QTest>
@@ -162,6 +169,14 @@ protected:
         EXPECT_EQ(kasse->bucheBar(), 0);
         EXPECT_EQ(dialogs.pending(), 0u);
     }
+    // The device library of the outputs for the lifetime of this object: the receipt and the
+    // closing content fill their objects there; the register's own one comes back after.
+    struct Ausgabe
+    {
+        Ausgabe() : vorher(gOpos) { gOpos = std::make_shared<VyxOposDllExt::CApplication>(); }
+        ~Ausgabe() { gOpos = vorher; }
+        std::shared_ptr<VyxOposDllExt::CApplication> vorher;
+    };
     static QString gesamt(const char *column)
     {
         return GermanFormat::Format(line(0, column).toDouble(), u"0.00");
@@ -530,6 +545,100 @@ TEST_F(WarenRueckgabeTest, ReturnsInPartsRefundTogetherWhatTheLineTook)
         rueckgabe(belegNr, verkauft, QStringLiteral("Sie haben diesen Artikel bereits zurück gebucht."));
         EXPECT_EQ(lineCount(), 0);
     }
+}
+
+// 5 x 6,78 (net 5,70) sold in cash took 33,92, net 28,50 and VAT 5,42 at 19 %. Returned in
+// three parts, 1, 1 and 3, each receipt's head, lines and printed VAT line agree, and the last
+// part refunds what is left of the net as of the gross, also when the sale held another net
+// at its posting: the three give back 28,50 and 5,42, and the X of the period holds no VAT of
+// the line.
+TEST_F(WarenRueckgabeTest, ReturnsInPartsRefundTogetherTheVatTheLineCharged)
+{
+    registertest::ArtikelDaten a;
+    a.ean = QStringLiteral("L1");
+    a.bezeichnung = QStringLiteral("Limonade");
+    a.vk1 = 5.70;
+    artikel(a);
+    enter(a.ean, QStringLiteral("5"));
+    EXPECT_EQ(total(), QStringLiteral("33,92"));
+    const auto [belegNr, verkauft] = verkaufen();
+
+    // A receipt: its head, its lines' sums and the VAT line of its printout, "brutto netto ust".
+    const auto betraege = [](qint64 buchungID) {
+        const auto zahl = [](const ado::Variant &v) { return GermanFormat::Format(v.toDouble(), u"0.00"); };
+        const auto geld = [](Currency c) { return GermanFormat::Format(c.toDouble(), u"0.00"); };
+        const auto kopf = gConnection->Execute(QStringLiteral("SELECT Brutto, Netto, Ust FROM tbBuchung WHERE BuchungID=?;"),
+                                               {buchungID});
+        const auto zeilen = gConnection->Execute(
+            QStringLiteral("SELECT SUM(GesamtPreisBrutto), SUM(GesamtPreis) FROM tbBuchungDetail WHERE BuchungID=?;"),
+            {buchungID});
+        const Ausgabe ausgabe;
+        ado::Recordset row;
+        row.setCursorLocation(ado::adUseClient);
+        row.Open(QStringLiteral("SELECT * FROM tbBuchung WHERE BuchungID=?;"), gConnection, ado::adOpenStatic,
+                 ado::adLockReadOnly, {buchungID});
+        EXPECT_TRUE(FillOposObject_KassenBeleg(row));
+        const auto bon = gOpos->Printer()->Kassenbon();
+        EXPECT_EQ(bon->SteuerSatzCount(), 1);
+        const auto satz = bon->SteuerSatzItem(1);
+        return std::vector<QString>{
+            zahl(kopf->Fields(0).Value()) + u' ' + zahl(kopf->Fields(1).Value()) + u' ' + zahl(kopf->Fields(2).Value()),
+            zahl(zeilen->Fields(0).Value()) + u' ' + zahl(zeilen->Fields(1).Value()),
+            geld(satz->GesamtBrutto()) + u' ' + geld(satz->GesamtNetto()) + u' ' + geld(satz->GesamtSteuer())};
+    };
+    const auto erwartet = [](const char *brutto, const char *netto, const char *ust) {
+        const QString b = QString::fromLatin1(brutto);
+        const QString n = QString::fromLatin1(netto);
+        return std::vector<QString>{b + u' ' + n + u' ' + QString::fromLatin1(ust), b + u' ' + n,
+                                    b + u' ' + n + u' ' + QString::fromLatin1(ust)};
+    };
+    EXPECT_EQ(betraege(value(QStringLiteral("SELECT BuchungID FROM tbBuchungDetail WHERE ID=?;"), {verkauft}).toLongLong()),
+              erwartet("33,92", "28,50", "5,42"));
+
+    const struct
+    {
+        int menge;
+        const char *brutto, *netto, *ust;
+    } teile[] = {{1, "-6,78", "-5,70", "-1,08"}, {1, "-6,78", "-5,70", "-1,08"}, {3, "-20,36", "-17,10", "-3,26"}};
+    int offen = 5;
+    for (const auto &t : teile) {
+        SCOPED_TRACE(t.brutto);
+        rueckgabe(belegNr, verkauft);
+        ASSERT_EQ(lineCount(), 1);
+        if (t.menge != offen)
+            menge(QString::number(t.menge));
+        offen -= t.menge;
+        EXPECT_EQ(total(), QString::fromLatin1(t.brutto));
+        EXPECT_EQ(gesamt("GesamtPreis"), QString::fromLatin1(t.netto));
+        if (offen == 0) {
+            // The last part's net as its gross alone splits, as a sale parked before would hold
+            // it: the posting puts it right before it books.
+            gOrderConnection->Execute(QStringLiteral("UPDATE tbBestellung SET GesamtPreis=-17.11;"));
+            kasse->LoadBestellungen();
+            abgelehnt(QStringLiteral("Dieser Verkauf wurde nicht gebucht, da sich seine Erstattung geändert hat:\r\n\r\n"
+                                     "Position 1 (Limonade): Von der Position auf Beleg %1 werden 20,36 erstattet.\r\n\r\n"
+                                     "Der Verkauf zeigt jetzt die neuen Beträge; buchen Sie ihn erneut.")
+                          .arg(belegNr));
+            EXPECT_EQ(gesamt("GesamtPreis"), QString::fromLatin1(t.netto));
+        }
+        const qint32 rueckgabeBeleg = kasse->bucheBar();
+        ASSERT_NE(rueckgabeBeleg, 0);
+        EXPECT_EQ(betraege(rueckgabeBeleg), erwartet(t.brutto, t.netto, t.ust));
+    }
+
+    // The X: sale and returns in cash, nothing left at 19 %.
+    const qint32 period = value(QStringLiteral("SELECT MAX(AbschlussID) FROM tbKassenAbschluss WHERE IsAbschluss=0;")).toInt();
+    const Ausgabe ausgabe;
+    const auto geld = [](Currency c) { return GermanFormat::Format(c.toDouble(), u"0.00"); };
+    ASSERT_TRUE(FillStruktur_KassenAbschluss(period, false));
+    EXPECT_EQ(geld(gKassenAbschluss.BARBrutto) + u' ' + geld(gKassenAbschluss.BARNetto), QStringLiteral("0,00 0,00"));
+    ASSERT_TRUE(FillOposObject_KassenAbschluss(false, false));
+    const auto abschluss = gOpos->Printer()->KassenAbschluss();
+    ASSERT_EQ(abschluss->SteuerSatzCount(), 1);
+    const auto gruppe = abschluss->SteuerSatzItem(1);
+    EXPECT_EQ(gruppe->Key(), QStringLiteral("BAR 19%"));
+    EXPECT_EQ(geld(gruppe->GesamtBrutto()) + u' ' + geld(gruppe->GesamtNetto()) + u' ' + geld(gruppe->GesamtSteuer()),
+              QStringLiteral("0,00 0,00 0,00"));
 }
 
 // The quantity keys and the quantity dialog price a return of a receipt's line alike: four

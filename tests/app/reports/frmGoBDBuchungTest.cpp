@@ -53,13 +53,16 @@ protected:
         return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
     }
 
-    void zeile(qint32 id, std::optional<QString> ean, double satz, double netto, double brutto)
+    // A line; a return of a sold line takes menge below 0 and the sold line's ID.
+    void zeile(qint32 id, std::optional<QString> ean, double satz, double netto, double brutto, double menge = 1,
+               qint64 retourDetailID = 0)
     {
         gConnection->Execute(QStringLiteral("INSERT INTO tbBuchungDetail (BuchungID, Datum, EAN, Bezeichnung, Menge, "
-                                            "SteuerSatz, GesamtPreis, GesamtPreisBrutto) VALUES (?, ?, ?, 'Ware', 1, ?, ?, "
-                                            "?);"),
-                             {id, ado::Variant(QDate(2024, 3, 10)), ean ? ado::Variant(*ean) : ado::Variant::null(), satz,
-                              netto, brutto});
+                                            "SteuerSatz, GesamtPreis, GesamtPreisBrutto, RetourDetailID) VALUES (?, ?, ?, "
+                                            "'Ware', ?, ?, ?, ?, ?);"),
+                             {id, ado::Variant(QDate(2024, 3, 10)), ean ? ado::Variant(*ean) : ado::Variant::null(), menge,
+                              satz, netto, brutto,
+                              retourDetailID ? ado::Variant(retourDetailID) : ado::Variant::null()});
     }
 
     frmGoBDBuchung *openWindow()
@@ -191,6 +194,8 @@ TEST_F(GoBDBuchungTest, TheLineSumsKnowTheProgramsRounding)
     {
         std::optional<QString> ean;
         double satz, netto, brutto;
+        double menge = 1;
+        qint64 retourDetailID = 0;
     };
     const struct
     {
@@ -218,6 +223,14 @@ TEST_F(GoBDBuchungTest, TheLineSumsKnowTheProgramsRounding)
          {{QStringLiteral("1"), 19, 10, 11.9}, {QStringLiteral("ZWS"), 0, 10, 11.9}, {std::nullopt, 19, 10, 11.9}},
          "20,00 €", false, "23,80 €", false},
         {"failing sum", "BN", 20, 23.8, {{QStringLiteral("1"), 19, 10, 11.9}}, "10,00 €", true, "11,90 €", true},
+        // The last three of a sold line refund what is left of its net (17,10, where 20,36 splits
+        // to 17,11) beside a sale of 9,99: the receipt's -10,37 split to -8,71 keeps that cent.
+        {"a last part beside a sale", "BN", -8.70, -10.37,
+         {{QStringLiteral("1"), 19, -17.10, -20.36, -3, 77}, {QStringLiteral("2"), 19, 8.39, 9.99}}, "-8,70 €", false,
+         "-10,37 €", false},
+        {"the same without its sold line", "BN", -8.70, -10.37,
+         {{QStringLiteral("1"), 19, -17.10, -20.36, -3}, {QStringLiteral("2"), 19, 8.39, 9.99}}, "-8,71 €", true,
+         "-10,37 €", false},
     };
     openWindow();
     for (const auto &c : cases) {
@@ -226,7 +239,7 @@ TEST_F(GoBDBuchungTest, TheLineSumsKnowTheProgramsRounding)
         gConnection->Execute(QStringLiteral("DELETE FROM tbBuchungDetail;"));
         const qint32 id = beleg(c.typ, 1, c.netto, c.brutto);
         for (const Line &l : c.lines)
-            zeile(id, l.ean, l.satz, l.netto, l.brutto);
+            zeile(id, l.ean, l.satz, l.netto, l.brutto, l.menge, l.retourDetailID);
         click(std::string(c.typ) == "RG" ? "FileRG" : "FileBN");
         EXPECT_EQ(text("lblIstNetto"), QString::fromUtf8(c.istNetto));
         EXPECT_EQ(red("lblIstNetto"), c.nettoRed);
