@@ -15,6 +15,7 @@
 
 #include "KartenRueckzahlung.h"
 #include "KartenVorgang.h"
+#include "SignierteStornierungen.h"
 #include "frmSetBelegStorno.h"
 
 #include "common/AuftragStatus.h"
@@ -29,11 +30,14 @@
 #include "common/InventurSpiegel.h"
 #include "common/LagerBewegung.h"
 #include "common/PassOver_p.h"
+#include "common/Protokolle.h"
 #include "common/RechnungsSaetze.h"
 #include "orders/AuftragRoutinen.h"
 #include "partners/rights/frmRechteTemp.h"
 #include "shell/frmMDIMain.h"
 #include "startup/CompanyDatabases.h"
+#include "startup/DEPAT.h"
+#include "startup/RestoreChecks.h"
 #include "startup/TableRepairs.h"
 
 #include <AdoConstants.h>
@@ -566,6 +570,79 @@ Currency kartenBetrag(qint32 buchungID)
     return betrag > Currency() ? betrag : Currency();
 }
 
+// The cancellation of the register receipt BuchungID (its head in beleg, the cancelling user
+// already set) made at zeit (the journal's clock, or the moment the DEP signed it), inside the
+// caller's booking on gConnection: the head marked with the reason, the vouchers it issued or
+// redeemed noted in gutscheine, the stock, the serial numbers and the promotion counters put
+// back. Its lines keep their turnover: the exports book them back on the day of zeit, while the
+// receipt's own period stays as it was. Signing it is the caller's.
+void kassenBelegStornieren(ado::Recordset &beleg, qint32 BuchungID, const QString &grund, const QDateTime &zeit,
+                           StornoGutscheine &gutscheine)
+{
+    // The receipt's own period keeps it as booked; its lines are booked back in the period
+    // of the cancellation's day and time.
+    VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, BuchungID, zeit);
+    beleg.Fields(QStringLiteral("StornoGrund")).setValue(grund);
+    beleg.Fields(QStringLiteral("IsStorniert")).setValue(true);
+    beleg.Fields(QStringLiteral("IsGedruckt")).setValue(false);
+    beleg.Update();
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
+                         {zeit.date(), QTime(zeit.time().hour(), zeit.time().minute(), zeit.time().second()),
+                          BuchungID});
+
+    ado::Recordset lines;
+    lines.setCursorLocation(ado::adUseClient);
+    lines.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=?;"), gConnection,
+               ado::adOpenStatic, ado::adLockReadOnly, {BuchungID});
+    for (; !lines.Eof(); lines.MoveNext()) {
+        const QString ean = textOf(lines, "EAN");
+        const double menge = numberOf(lines, "Menge");
+        if (const std::optional<qint32> nummer = GutscheinCode::Nummer(ean)) {
+            // The sign tells issue from redemption, as at posting. A voucher the receipt
+            // issued (sold, or the remainder of a redemption) is void with it; one it
+            // redeemed is valid again, at its amount, while its own issue stands.
+            if (numberOf(lines, "GesamtPreisBrutto") > 0)
+                gutscheine.sperren(*nummer);
+            else if (ausgabeSteht(*nummer))
+                gutscheine.freigeben(*nummer);
+        }
+
+        if (flagOf(lines, "IsLager")) {
+            if (menge < 0)
+                mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, -menge, false, false, QString());
+            else if (menge > 0)
+                mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, menge, true, false, QString());
+        }
+        // A sold serial number is unsold again; a returned one, freed by the return's
+        // posting, is sold again to the receipt it came back from.
+        const QString serienNummer = textOf(lines, "SerienNummer");
+        if (!serienNummer.isEmpty() && menge >= 0) {
+            gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp=?, "
+                                                "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
+                                 {QString(), 0, ean, serienNummer});
+        } else if (!serienNummer.isEmpty()) {
+            const auto herkunft = gConnection->Execute(
+                QStringLiteral("SELECT b.Datum, b.BelegTyp, b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
+                               "ON b.BuchungID=d.BuchungID WHERE d.ID=? AND %1;")
+                    .arg(Stehend),
+                {mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("RetourDetailID")))});
+            if (herkunft && !herkunft->Eof())
+                gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp=?, "
+                                                    "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
+                                     {herkunft->Fields(0).Value(), herkunft->Fields(1).Value(),
+                                      herkunft->Fields(2).Value(), ean, serienNummer});
+        }
+        if (flagOf(lines, "IsPreisAktion")
+            && !mdlDezuzorurodu50::SetPreisAktionUmsatz(
+                mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("AktionID"))).toInt(), ean, menge,
+                mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("GesamtPreis"))).toCurrency(), false))
+            throw platform::Error(ado::ErrorNumber::TypeMismatch, Source,
+                                  QStringLiteral("Der Umsatz der Preisaktion zu \"%1\" konnte nicht "
+                                                 "zurückgebucht werden.").arg(ean));
+    }
+    lines.Close();
+}
+
 } // namespace
 
 frmKasse::KartenStorno frmKasse::TerminalStorno(qint32 BuchungID)
@@ -763,71 +840,9 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
                                                 "IsGedruckt=?, StornoGrund=? WHERE BelegNr=? AND BelegTyp='RG';"),
                                  {QString(), QString(), 0, 0, false, 0, false, true, QString(), belegNr});
         } else {
-            // The receipt's own period keeps it as booked; its lines are booked back in the period
-            // of the cancellation's day and time.
-            VyxRegeln::BuchungStand::KopfErsetzen(*gConnection, BuchungID, jetzt);
             beleg.Fields(QStringLiteral("PersonalNr")).setValue(gRechteTemp.PersonalNr);
             beleg.Fields(QStringLiteral("PersonalName")).setValue(gRechteTemp.LoginName);
-            beleg.Fields(QStringLiteral("StornoGrund")).setValue(gBelegStorno.StornoGrund);
-            beleg.Fields(QStringLiteral("IsStorniert")).setValue(true);
-            beleg.Fields(QStringLiteral("IsGedruckt")).setValue(false);
-            beleg.Update();
-            gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=?, StornoZeit=? WHERE BuchungID=?;"),
-                                 {jetzt.date(), QTime(jetzt.time().hour(), jetzt.time().minute(), jetzt.time().second()),
-                                  BuchungID});
-
-            ado::Recordset lines;
-            lines.setCursorLocation(ado::adUseClient);
-            lines.Open(QStringLiteral("SELECT * FROM tbBuchungDetail WHERE BuchungID=?;"), gConnection,
-                       ado::adOpenStatic, ado::adLockReadOnly, {BuchungID});
-            for (; !lines.Eof(); lines.MoveNext()) {
-                const QString ean = textOf(lines, "EAN");
-                const double menge = numberOf(lines, "Menge");
-                if (const std::optional<qint32> nummer = GutscheinCode::Nummer(ean)) {
-                    // The sign tells issue from redemption, as at posting. A voucher the receipt
-                    // issued (sold, or the remainder of a redemption) is void with it; one it
-                    // redeemed is valid again, at its amount, while its own issue stands.
-                    if (numberOf(lines, "GesamtPreisBrutto") > 0)
-                        gutscheine.sperren(*nummer);
-                    else if (ausgabeSteht(*nummer))
-                        gutscheine.freigeben(*nummer);
-                }
-
-
-                if (flagOf(lines, "IsLager")) {
-                    if (menge < 0)
-                        mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, -menge, false, false, QString());
-                    else if (menge > 0)
-                        mdlDezuzorurodu50::UpdateLagerBestand(QStringLiteral("Kasse"), ean, menge, true, false, QString());
-                }
-                // A sold serial number is unsold again; a returned one, freed by the return's
-                // posting, is sold again to the receipt it came back from.
-                const QString serienNummer = textOf(lines, "SerienNummer");
-                if (!serienNummer.isEmpty() && menge >= 0) {
-                    gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=NULL, BelegTyp=?, "
-                                                        "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
-                                         {QString(), 0, ean, serienNummer});
-                } else if (!serienNummer.isEmpty()) {
-                    const auto herkunft = gConnection->Execute(
-                        QStringLiteral("SELECT b.Datum, b.BelegTyp, b.BelegNr FROM tbBuchungDetail d INNER JOIN tbBuchung b "
-                                       "ON b.BuchungID=d.BuchungID WHERE d.ID=? AND %1;")
-                            .arg(Stehend),
-                        {mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("RetourDetailID")))});
-                    if (herkunft && !herkunft->Eof())
-                        gConnection->Execute(QStringLiteral("UPDATE tbArtikelSerienNummern SET VKDatum=?, BelegTyp=?, "
-                                                            "BelegNr=? WHERE EAN=? AND ArtikelSN=?;"),
-                                             {herkunft->Fields(0).Value(), herkunft->Fields(1).Value(),
-                                              herkunft->Fields(2).Value(), ean, serienNummer});
-                }
-                if (flagOf(lines, "IsPreisAktion")
-                    && !mdlDezuzorurodu50::SetPreisAktionUmsatz(
-                        mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("AktionID"))).toInt(), ean, menge,
-                        mdlDezuzorurodu50::GetFieldValue(lines.Fields(QStringLiteral("GesamtPreis"))).toCurrency(), false))
-                    throw platform::Error(ado::ErrorNumber::TypeMismatch, Source,
-                                          QStringLiteral("Der Umsatz der Preisaktion zu \"%1\" konnte nicht "
-                                                         "zurückgebucht werden.").arg(ean));
-            }
-            lines.Close();
+            kassenBelegStornieren(beleg, BuchungID, gBelegStorno.StornoGrund, jetzt, gutscheine);
         }
 
         // A cancelled invoice payment is signed as its own receipt, the one that is printed.
@@ -869,4 +884,63 @@ bool frmKasse::bucheStorno(qint32 BuchungID)
     }
     PassOver([this] { m_sevJornal->Refresh(); });
     return true;
+}
+
+void mdlDezuzorurodu50::SignierteStornierungenBuchen()
+{
+    if (!gRKSVActive || !gKasseActive || !gDEPAT || !gConnection)
+        return;
+    QList<qint32> offen;
+    try {
+        offen = RestoreChecks::CancellationsToBook(*gConnection);
+    } catch (const platform::Error &e) {
+        mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.SignierteStornierungenBuchen"));
+        return;
+    }
+    for (const qint32 BuchungID : offen) {
+        // Only what this register's DEP holds signed as the receipt's cancellation, at its moment.
+        if (!gDEPAT->LoadRSVKInfoFromBuchungID(BuchungID, gDEPAT->KassenID(), QStringLiteral("BB"))
+            || !gDEPAT->RSVK_Info_Storno() || !gDEPAT->RSVK_Info_Zeitpunkt().isValid())
+            continue;
+        const QDateTime zeit = gDEPAT->RSVK_Info_Zeitpunkt();
+        const QString belegNr = gDEPAT->RSVK_Info_BelegNr();
+        StornoGutscheine gutscheine;
+        mdlDezuzorurodu50::InventurSpiegel spiegel;
+        try {
+            ado::TransactionGuard transaction(*gConnection);
+            mdlDezuzorurodu50::BuchungSperren(*gConnection);
+            // Asked again inside the booking: another station may have booked it meanwhile.
+            ado::Recordset beleg;
+            beleg.setCursorLocation(ado::adUseClient);
+            beleg.Open(QStringLiteral("SELECT * FROM tbBuchung b WHERE b.BuchungID=? AND b.BelegTyp<>'RG' AND %1;").arg(Stehend),
+                       gConnection, ado::adOpenDynamic, ado::adLockOptimistic, {BuchungID});
+            if (beleg.Eof())
+                continue;
+            const qint32 nummer = beleg.Fields(QStringLiteral("BelegNr")).Value().toInt();
+            KartenRueckzahlung::HauptVergessen(*gConnection, BuchungID);
+            // Signed already: the booking follows the DEP's record, nothing is signed again.
+            kassenBelegStornieren(beleg, BuchungID, QStringLiteral("Stornierung laut Datenerfassungsprotokoll"), zeit,
+                                  gutscheine);
+            beleg.Close();
+            mdlDezuzorurodu50::AddProtokoll(
+                QStringLiteral("Datensicherung"), QStringLiteral("Signierte Stornierung nach Wiederherstellung gebucht"),
+                QStringLiteral("Beleg Nr. %1 storniert wie RKSV-Beleg %2 vom %3")
+                    .arg(nummer)
+                    .arg(belegNr, GermanFormat::Format(zeit, u"dd.mm.yyyy hh:mm:ss")));
+            gutscheine.vorCommit();
+            transaction.commit();
+        } catch (const SchonGemeldet &) {
+            gutscheine.zuruecknehmen();
+            continue;
+        } catch (const platform::Error &e) {
+            gutscheine.zuruecknehmen();
+            mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKasse.SignierteStornierungenBuchen"));
+            continue;
+        }
+        spiegel.Commit();
+        if (!gutscheine.nachCommit())
+            platform::ui::MsgBox(QStringLiteral("Der Beleg wurde storniert, die darauf eingelösten Gutscheine konnten aber "
+                                                "nicht wieder freigegeben werden. Sie bleiben gesperrt."),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Systemmeldung..."));
+    }
 }

@@ -31,6 +31,7 @@
 #include "partners/rights/Rechte.h"
 #include "register/KartenRueckzahlung.h"
 #include "register/KartenVorgang.h"
+#include "register/SignierteStornierungen.h"
 #include "partners/staff/frmPersonalDetail.h"
 #include "shell/frmFirmenDaten.h"
 #include "shell/frmMDIMain.h"
@@ -408,6 +409,8 @@ bool startCompany(frmSplash &splash)
 
     CreateKelvane();
     SetupFiscalMode(ProgramCommandLine());
+    // What a restore behind the DEP left to book: the cancellations the register signed.
+    SignierteStornierungenBuchen();
 
     const int version = GetSPVersion();
     if (version > 10)

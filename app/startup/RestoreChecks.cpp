@@ -80,6 +80,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcRestoreChecks, "vyx.startup.restore")
 
 const QString DepMask = QStringLiteral("dbDEP_*.mdb");
+// The system protocol's note of a signed cancellation the restored books lack, for the next start.
+const QString CancellationToBook = QStringLiteral("Signierte Stornierung nach Wiederherstellung zu buchen");
 
 // A database file opened for reading only: no lock, nothing written.
 std::unique_ptr<ado::Connection> reader(const QString &file)
@@ -299,6 +301,11 @@ MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &ma
                     add(record);
                 else if (inBooks->kind == QLatin1String("RG") && !cancellation)
                     payments[record.buchungID] << record;
+                // Such a cancellation of a register receipt is booked as the DEP holds it.
+                if (inBooks != booked.cend() && cancellation && !inBooks->cancelled && inBooks->kind != QLatin1String("RG")) {
+                    missing.cancelledBuchungID << record.buchungID;
+                    missing.cancelledBelegNr << record.belegNr;
+                }
             }
             dep->Close();
         } catch (const platform::Error &e) {
@@ -648,19 +655,63 @@ void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missin
         main.Execute(QStringLiteral("UPDATE tbFirmenDaten SET NK_BN = ? WHERE NK_BN IS NULL OR NK_BN <= ?"),
                      {missing.lastBelegNr + 1, missing.lastBelegNr});
         const QDateTime now = QDateTime::currentDateTime();
-        main.Execute(QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
-                                    "Description) VALUES (?, ?, 0, '', ?, ?, ?)"),
-                     {QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
-                      mdlDezuzorurodu50::ComputerName(), QStringLiteral("Datensicherung"),
-                      QStringLiteral("Daten hinter dem DEP wiederhergestellt"),
-                      (QStringLiteral("In den Büchern fehlen ") + Describe(missing)
-                       + QStringLiteral("; die Nummern gehen nach Buchung %1 und Beleg %2 weiter.")
-                             .arg(missing.lastBuchungID)
-                             .arg(missing.lastBelegNr))
-                          .left(255)});
+        const auto protocol = [&](const QString &action, const QString &description) {
+            main.Execute(QStringLiteral("INSERT INTO tbProtokoll (Datum, Maschine, PersonalNr, PersonalName, Modul, Aktion, "
+                                        "Description) VALUES (?, ?, 0, '', ?, ?, ?)"),
+                         {QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
+                          mdlDezuzorurodu50::ComputerName(), QStringLiteral("Datensicherung"), action,
+                          description.left(255)});
+        };
+        protocol(QStringLiteral("Daten hinter dem DEP wiederhergestellt"),
+                 QStringLiteral("In den Büchern fehlen ") + Describe(missing)
+                     + QStringLiteral("; die Nummern gehen nach Buchung %1 und Beleg %2 weiter.")
+                           .arg(missing.lastBuchungID)
+                           .arg(missing.lastBelegNr));
+        for (qsizetype k = 0; k < missing.cancelledBuchungID.size(); ++k)
+            protocol(CancellationToBook, QStringLiteral("Beleg Nr. %1, Buchung %2")
+                                             .arg(missing.cancelledBelegNr.at(k))
+                                             .arg(missing.cancelledBuchungID.at(k)));
         guard.commit();
     }
     main.Close();
+}
+
+QString DescribeCancellationsToBook(const MissingReceipts &missing)
+{
+    if (missing.cancelledBelegNr.isEmpty())
+        return QString();
+    QStringList numbers;
+    for (const qint32 number : missing.cancelledBelegNr)
+        numbers << QString::number(number);
+    return (missing.cancelledBelegNr.size() == 1 ? QStringLiteral("Die signierte Stornierung des Belegs Nr. %1 wird")
+                                                 : QStringLiteral("Die signierten Stornierungen der Belege Nr. %1 werden"))
+               .arg(numbers.join(QStringLiteral(", ")))
+           + QStringLiteral(" beim nächsten Start der Kasse so gebucht, wie das Datenerfassungsprotokoll sie enthält "
+                            "(ohne neue Signatur).");
+}
+
+QList<qint32> CancellationsToBook(ado::Connection &main)
+{
+    static const QRegularExpression booking(QStringLiteral("^Beleg Nr\\. \\d+, Buchung (\\d+)$"));
+    QList<qint32> noted;
+    for (auto rows = main.Execute(QStringLiteral("SELECT p.Description FROM tbProtokoll p WHERE p.Modul = ? AND p.Aktion = ? "
+                                                 "ORDER BY p.ID"),
+                                  {QStringLiteral("Datensicherung"), CancellationToBook});
+         !rows->Eof(); rows->MoveNext()) {
+        const QRegularExpressionMatch match = booking.match(rows->Fields(0).Value().toString());
+        if (match.hasMatch() && !noted.contains(match.captured(1).toInt()))
+            noted << match.captured(1).toInt();
+    }
+    QList<qint32> standing;
+    for (const qint32 id : noted) {
+        const auto row = main.Execute(QStringLiteral("SELECT COUNT(*) FROM tbBuchung WHERE BuchungID = ? AND BelegTyp <> 'RG' "
+                                                     "AND (IsStorniert = 0 OR IsStorniert IS NULL)"),
+                                      {id});
+        if (row->Fields(0).Value().toInt() > 0)
+            standing << id;
+        row->Close();
+    }
+    return standing;
 }
 
 std::function<QString(const QString &)> NumberAfterDep(const QString &companyFolder, const MissingReceipts &agreed,

@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace ado {
+class Connection;
+}
+
 // What a restore over an existing company may bring back. An archive names the company it
 // holds and the computer it was made on; a restore over another company is refused. A signed
 // DEP record is never removed or replaced by an older one, and books that would lag behind
@@ -51,6 +55,10 @@ struct MissingReceipts
     Currency sum;
     qint32 lastBuchungID = 0;   // the highest booking the DEP signed
     qint32 lastBelegNr = 0;     // the highest number of the receipt series the DEP signed
+    // Of those, the signed cancellations of register receipts the books hold standing: their
+    // bookings and receipt numbers, in the order of the DEP.
+    QList<qint32> cancelledBuchungID;
+    QList<qint32> cancelledBelegNr;
 };
 MissingReceipts SignedNotInBooks(const QString &companyFolder, const QString &mainDatabase,
                                  const QString &otherBooks = QString());
@@ -83,8 +91,14 @@ QString Describe(const MissingReceipts &missing);
 // After a restore the shop chose to go on with although its books lag behind the DEP: the
 // restored main database numbers bookings after the DEP's last signed one and receipts after the
 // last receipt it signed (an invoice's number is of another series), and its system protocol
-// records which signed receipts the books lack.
+// records which signed receipts the books lack and which signed cancellations of receipts they
+// hold standing the register books at its next start (CancellationsToBook).
 void ContinueAfterDep(const QString &mainDatabase, const MissingReceipts &missing);
+// The line of a data restore's message that names those cancellations; empty without one.
+QString DescribeCancellationsToBook(const MissingReceipts &missing);
+// The bookings ContinueAfterDep noted for the cancellation the DEP signed that the books on
+// main still hold standing (not cancelled), in the order noted.
+QList<qint32> CancellationsToBook(ado::Connection &main);
 
 // The work of a data restore on its staged main database (CompanyArchives::StagedWork), judged
 // as it will move into place: books that hold a signed receipt of companyFolder's DEP otherwise,

@@ -334,7 +334,10 @@ void frmRestore::cmdOK_Click()
             // The numbering after the DEP goes into the staged books, so that they move in with it.
             if (restoreInto(archive, CompanyArchives::Restore::Databases,
                             QStringLiteral("Beim Wiederherstellen Ihrer Daten ist ein Fehler aufgetreten!"),
-                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt."),
+                            QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt.")
+                                + (missing.cancelledBelegNr.isEmpty()
+                                       ? QString()
+                                       : CrLf + CrLf + RestoreChecks::DescribeCancellationsToBook(missing)),
                             RestoreChecks::NumberAfterDep(gFirmenPath, missing,
                                                           gDatabasePath + QStringLiteral("dbVyxKasse50.mdb")))) {
                 m_closing = true;

@@ -1221,6 +1221,27 @@ protected:
                 qputenv(platform::win::EnvironmentNames::CommonAppData, commonAppData);
         }));
     }
+    // One start of the program into company name with the register open, signed in as the
+    // administrator: step at the register (given), then the program ends.
+    void atTheRegister(const QString &name, const std::function<void(frmKasse &)> &step = {})
+    {
+        const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
+        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", name, firmenIni);
+        gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
+        const QString backupPath = gBackupPath;
+        ASSERT_TRUE(runMain());
+        signIn(mainWindow());
+        auto *kasse = qobject_cast<frmKasse *>(loadedForm(mainWindow(), "frmKasse"));
+        ASSERT_NE(kasse, nullptr);
+        if (step)
+            step(*kasse);
+        QCoreApplication::processEvents(); // the posted move into the DEP
+        EXPECT_EQ(dialogs.pending(), 0u);
+        endRun();
+        gDEPAT.reset();
+        mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
+        gBackupPath = backupPath;
+    }
     // The chain as the independent verifier finds it.
     QStringList verified() const
     {
@@ -2159,25 +2180,11 @@ TEST_F(DepRestoreTest, ACancelledInvoicePaymentOfTheRegisterRestoresAsTheDepSign
                                                 "1, ?, ?, ?)"),
                                  {ado::Variant(rg), ado::Variant(satz), ado::Variant(netto), ado::Variant(brutto)});
         closeRegister();
-        const QString firmenIni = gBasePath + QStringLiteral("Firmen.ini");
-        gSystem->WriteProfileString("GLOBAL", "DefaultFirma", name, firmenIni);
-        gSystem->WriteProfileString("GLOBAL", "ShowDlg", "0", firmenIni);
 
         // One step at the register of a start of the program, then a data backup of the company.
         QStringList archives;
-        const auto atTheRegister = [&](const std::function<void(frmKasse &)> &step) {
-            const QString backupPath = gBackupPath;
-            ASSERT_TRUE(runMain());
-            signIn(mainWindow());
-            auto *kasse = qobject_cast<frmKasse *>(loadedForm(mainWindow(), "frmKasse"));
-            ASSERT_NE(kasse, nullptr);
-            step(*kasse);
-            QCoreApplication::processEvents(); // the posted move into the DEP
-            EXPECT_EQ(dialogs.pending(), 0u);
-            endRun();
-            gDEPAT.reset();
-            mdlDezuzorurodu50::SetBuchungSignatur(nullptr);
-            gBackupPath = backupPath;
+        const auto atTheRegisterBackedUp = [&](const std::function<void(frmKasse &)> &step) {
+            atTheRegister(name, step);
             const QStringList before = QDir(gBackupPath).entryList({QStringLiteral("Backup_*.zip")}, QDir::Files);
             backup(true, false);
             for (const QString &archive : QDir(gBackupPath).entryList({QStringLiteral("Backup_*.zip")}, QDir::Files))
@@ -2196,14 +2203,14 @@ TEST_F(DepRestoreTest, ACancelledInvoicePaymentOfTheRegisterRestoresAsTheDepSign
                                      clicking("frmPrintDialog", "cmdCancel")});
             kasse.RechnungToKasse();
         };
-        atTheRegister(payInCash);
-        atTheRegister([rg](frmKasse &kasse) {
+        atTheRegisterBackedUp(payInCash);
+        atTheRegisterBackedUp([rg](frmKasse &kasse) {
             chooseInJournal(kasse, rg);
             vyxtest::whenModalsOpen(
                 {typing("frmSetBelegStorno", "sevStornoText", "Irrtum"), clicking("frmPrintDialog", "cmdCancel")});
             kasse.cmdJornalStorno_Click();
         });
-        atTheRegister(payInCash);
+        atTheRegisterBackedUp(payInCash);
         ASSERT_EQ(archives.size(), 3);
         openRegister();
         const QStringList signedRecords = chain();
@@ -2292,8 +2299,8 @@ TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
     EXPECT_EQ(chain(), signedRecords);
     closeRegister();
 
-    // The shop goes on with the older books regardless: receipt 2 stands in them, and its
-    // cancellation is not signed a second time.
+    // The shop goes on with the older books regardless: receipt 2 stands in them until the
+    // program's next start books its cancellation, and that is not signed a second time.
     restoreBehindTheDep(QStringLiteral("1 signierter Beleg"));
     openRegister();
     {
@@ -2303,6 +2310,89 @@ TEST_F(DepRestoreTest, ARestoreThatWouldUndoASignedCancellationNamesIt)
     EXPECT_EQ(chain(), signedRecords);
     closeRegister();
     expectSigningOn(signedRecords.size(), "1.00");
+}
+
+// An Austrian register sells a candle kept in stock (4 left), signed, and backs up its data; the
+// journal then cancels the sale (signed, 5 in stock again). That backup restored regardless of
+// the signed cancellation its books lack says it books it; the next start books it as the DEP
+// signed it and signs nothing: the receipt cancelled at the moment of its signed cancellation,
+// 5 in stock, one cancellation in the DEP, and the next sale's turnover counter verifies. The
+// start after that books nothing twice.
+TEST_F(DepRestoreTest, ASignedCancellationTheRestoredBooksLackIsBookedAtTheNextStart)
+{
+    const QString name = QStringLiteral("WIEN");
+    makeRegister(name);
+    gConnection->Execute(
+        QStringLiteral("INSERT INTO tbArtikel (EAN, Bezeichnung, VEMenge, IstBestand) VALUES ('4000000000017', 'Kerze', 1, 4)"));
+    closeRegister();
+    const QString stock = QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4000000000017'");
+    qint32 sale = 0;
+    qint32 belegNr = 0;
+    atTheRegister(name, [&](frmKasse &) {
+        sellNext("4.20");
+        sale = firstValue(*gConnection, "SELECT MAX(BuchungID) FROM tbBuchung").toInt();
+        belegNr = firstValue(*gConnection, QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=%1").arg(sale)).toInt();
+        // The candle's line, in the till period the register keeps open.
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET EAN='4000000000017', Bezeichnung='Kerze', Menge=1, "
+                                            "IsLager=-1 WHERE BuchungID=?"),
+                             {ado::Variant(sale)});
+        gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET AbschlussID=(SELECT MIN(AbschlussID) FROM tbKassenAbschluss "
+                                            "WHERE Maschine=? AND IsAbschluss=0) WHERE BuchungID=?"),
+                             {ado::Variant(kassenId()), ado::Variant(sale)});
+    });
+    backup(true, false);
+    atTheRegister(name, [&](frmKasse &kasse) {
+        chooseInJournal(kasse, sale);
+        vyxtest::whenModalsOpen({typing("frmSetBelegStorno", "sevStornoText", "Irrtum"), clicking("frmPrintDialog", "cmdCancel")});
+        kasse.cmdJornalStorno_Click();
+        EXPECT_EQ(numberOf(stock), 5.0);
+    });
+    openRegister();
+    const QList<DEPSatz> signedRecords = unit()->Records();
+    ASSERT_EQ(signedRecords.size(), 3);
+    const DEPSatz storno = signedRecords.last();
+    ASSERT_EQ(storno.BuchungID, sale);
+    ASSERT_EQ(storno.Betrag[DEPSatz::Normal], -420);
+    closeRegister();
+
+    dialogs
+        .expectMessage(QStringLiteral("Sicherung..."),
+                       QStringLiteral("Der Sicherung fehlen 1 signierter Beleg (Nr. %1 vom %2, zusammen -4,20 €)")
+                           .arg(belegNr)
+                           .arg(GermanFormat::formatDate(storno.Datum)),
+                       vbYes)
+        .expectMessage(QStringLiteral("Sicherung..."),
+                       QStringLiteral("Ihre Daten wurden ordnungsgemäß wiederhergestellt.\r\n\r\nDie signierte Stornierung des "
+                                      "Belegs Nr. %1 wird beim nächsten Start der Kasse so gebucht, wie das "
+                                      "Datenerfassungsprotokoll sie enthält (ohne neue Signatur).")
+                           .arg(belegNr),
+                       vbOK);
+    restore(0);
+    EXPECT_EQ(dialogs.pending(), 0u);
+
+    atTheRegister(name, [&](frmKasse &) {
+        EXPECT_EQ(numberOf(QStringLiteral("SELECT IsStorniert FROM tbBuchung WHERE BuchungID=%1").arg(sale)), -1.0)
+            << "the receipt stands cancelled as the DEP signed it";
+        EXPECT_EQ(firstValue(*gConnection, "SELECT Description FROM tbProtokoll WHERE Aktion='Signierte Stornierung nach "
+                                           "Wiederherstellung gebucht'"),
+                  QStringLiteral("Beleg Nr. %1 storniert wie RKSV-Beleg %2 vom %3")
+                      .arg(belegNr)
+                      .arg(storno.RsvkBelegNr)
+                      .arg(GermanFormat::Format(QDateTime(storno.Datum, storno.Zeit), u"dd.mm.yyyy hh:mm:ss")));
+        EXPECT_EQ(numberOf(stock), 5.0) << "the candle is back in stock";
+        EXPECT_EQ(unit()->Records().size(), 3) << "nothing signed again";
+        sellNext("1.00");
+    });
+    atTheRegister(name);
+    openRegister();
+    EXPECT_EQ(numberOf(stock), 5.0) << "booked once";
+    const QList<DEPSatz> records = unit()->Records();
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(std::count_if(records.cbegin(), records.cend(), [sale](const DEPSatz &satz) { return satz.BuchungID == sale; }), 2)
+        << "the sale and its one cancellation";
+    EXPECT_EQ(records.last().Umsatz, 100) << "the sale and its cancellation cancel out";
+    EXPECT_EQ(verified(), QStringList{QStringLiteral("ok 4")});
+    closeRegister();
 }
 
 // A receipt of two rates (19,90 at 20 %, 8,49 at 10 %: 28,39), backed up, its archive's books
