@@ -2379,6 +2379,11 @@ TEST_F(DepRestoreTest, ASignedCancellationTheRestoredBooksLackIsBookedAtTheNextS
                       .arg(belegNr)
                       .arg(storno.RsvkBelegNr)
                       .arg(GermanFormat::Format(QDateTime(storno.Datum, storno.Zeit), u"dd.mm.yyyy hh:mm:ss")));
+        EXPECT_EQ(firstValue(*gConnection,
+                             QStringLiteral("SELECT StornoDatum || ' ' || StornoZeit FROM tbBuchung WHERE BuchungID=%1").arg(sale)),
+                  firstValue(*gConnection, QStringLiteral("SELECT '%1' || ' ' || '%2'")
+                                               .arg(storno.Datum.toString(Qt::ISODate), storno.Zeit.toString(Qt::ISODate))))
+            << "the cancellation is booked on the day and at the time the DEP signed it";
         EXPECT_EQ(numberOf(stock), 5.0) << "the candle is back in stock";
         EXPECT_EQ(unit()->Records().size(), 3) << "nothing signed again";
         sellNext("1.00");
