@@ -295,6 +295,32 @@ TEST_F(InventurFensterTest, CountingByCodeAsTheEntryRowIsUsed)
         << "another stock-taking's rows are never booked";
 }
 
+// A weighed article packed by the piece is counted by its weight: the unit beside the count
+// is its own ("kg"), as the register and the article list name its stock, both when the
+// stock-taking holds its row and when the count takes it over from the master.
+TEST_F(InventurFensterTest, AWeighedArticleIsCountedInItsOwnUnit)
+{
+    for (const char *ean : {"3100", "3200"}) {
+        addArtikel(QString::fromLatin1(ean), 1, 5, QStringLiteral("kg"));
+        gConnection->Execute(QStringLiteral("UPDATE tbArtikel SET VEEinheit='Stück', IsWiegeWare=-1 WHERE EAN=?;"),
+                             {QString::fromLatin1(ean)});
+    }
+    const int id = inventur(QStringLiteral("Käse"), {{"3100", "Käse", 5}});
+    gInventurConnection->Execute(QStringLiteral("UPDATE tbArtikel SET Einheit='kg' WHERE InventurID=?;"), {id});
+    open(id);
+    auto *einheit = vyxtest::control<QLabel>(window, QStringLiteral("lblEinheit"));
+    for (const char *ean : {"3100", "3200"}) {
+        SCOPED_TRACE(ean);
+        enterCode(QString::fromLatin1(ean));
+        EXPECT_EQ(einheit->text(), QStringLiteral("kg"));
+        book(QStringLiteral("4,6"));
+        EXPECT_DOUBLE_EQ(value(*gInventurConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN=? AND InventurID=?;"),
+                               {QString::fromLatin1(ean), id})
+                             .toDouble(),
+                         4.6);
+    }
+}
+
 TEST_F(InventurFensterTest, ACountTypedAfterTheScanIsBookedAsTyped)
 {
     // As at the shelf: the code scanned with Enter, then the count typed, then Enter. The
