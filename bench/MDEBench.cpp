@@ -335,10 +335,11 @@ void BM_DruckAuftrag(benchmark::State &state)
         "FileName, SteuerSatz, EKPreis, VKPreis1, VKPreis2, VKPreis3, Konto, SollBestand, IstBestand, IsPfand, "
         "PfandBezeichnung, PfandSteuerSatz, PfandVKPreis, PfandKonto, IsLager, IsRabatt, IsNegativBuchung, "
         "IsPreisAngabe, IsSNAngabe";
-    sqlite3_stmt *artikel = rawMain.prepare((std::string("SELECT ") + columns + " FROM tbArtikel WHERE EAN = ?").c_str());
-    sqlite3_stmt *zeile = rawMain.prepare((std::string("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, ") +
-                                           columns + ") SELECT ?, ?, EAN, " + columns + " FROM tbArtikel WHERE EAN = ?")
-                                              .c_str());
+    const QByteArray select = QByteArray("SELECT ") + columns + " FROM tbArtikel WHERE EAN = ?";
+    const QByteArray insert = QByteArray("INSERT INTO tbArtikelPrintContainer (Maschine, Anzahl, EAN, ") + columns
+                              + ") SELECT ?, ?, EAN, " + columns + " FROM tbArtikel WHERE EAN = ?";
+    sqlite3_stmt *artikel = rawMain.prepare(select.constData());
+    sqlite3_stmt *zeile = rawMain.prepare(insert.constData());
 
     perItem(state, task, [&](const VyxMDEDaten::Item &item) {
         const QByteArray code = item.EAN.toUtf8();
