@@ -81,7 +81,7 @@ void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept
         order().Execute(QStringLiteral("UPDATE %1 SET Ergebnis=?, TerminalBelegNr=?, TerminalBetrag=?, TraceNr=?, "
                                        "KartenName=?;")
                             .arg(Tabelle),
-                        {int(meldung.ergebnis), meldung.belegNr, meldung.betrag, meldung.traceNr, meldung.kartenName});
+                        {meldung.ergebnis ? ado::Variant(int(*meldung.ergebnis)) : ado::Variant::null(), meldung.belegNr, meldung.betrag, meldung.traceNr, meldung.kartenName});
     } catch (const std::exception &e) {
         qCWarning(lcKartenVorgang) << "the terminal's report not kept:" << e.what();
     }

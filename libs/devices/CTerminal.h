@@ -5,6 +5,7 @@
 #include <Currency.h>
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -15,7 +16,10 @@ namespace VyxOposDllExt {
 // What the terminal reported of the running payment or reversal (one status information).
 struct TerminalMeldung
 {
-    quint8 ergebnis = 0;  // 0: approved or made
+    // The result code: 0 approved or made; none when the report carried none or could not be
+    // read (which approves nothing). A refusal stays the command's result code for its
+    // later reports.
+    std::optional<quint8> ergebnis;
     Currency betrag;      // zero when the report carries none
     QString belegNr;
     QString traceNr;

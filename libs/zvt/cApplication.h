@@ -96,6 +96,8 @@ private:
     bool WaitForAnswer(bool fWaitCompletion);
     // The running command's completion, awaited up to limitMs from the terminal's last message.
     bool awaitCompletion(quint32 limitMs);
+    // The running command's completion came: whether it succeeded.
+    bool completed();
     void oTrans_Received();
     void dispatch(const QByteArray &message);
     void SendAck();
@@ -114,8 +116,12 @@ private:
     qint32 m_terminalAbortCode = 0;
     bool m_userAbort = false;
     // A status information with result 00 arrived for the running command: the terminal
-    // approved it, whatever comes after.
+    // approved it, whatever comes after, unless it refuses it.
     bool m_approvalReceived = false;
+    // A status information with a result other than 00 arrived for the running command: the
+    // terminal refused it, whatever comes after.
+    bool m_refusalReceived = false;
+    qint32 m_refusalCode = 0;
     // The running command waits for its completion: an abort sent now is the cashier's abort
     // of that command, not a command of its own.
     bool m_waitingCompletion = false;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -68,9 +69,13 @@ protected:
     std::shared_ptr<VyxZVTBase::cStatusInfo> reported() const { return m_reported; }
     // True when the running command ended without the terminal's last word (no completion
     // within the library's limit: the line dropped, the terminal went off) after a status
-    // information of it with result 00. A refusal or an abort, the terminal's or an
+    // information of it that approved it (approvedReport). A refusal or an abort, the terminal's or an
     // acknowledged one of the cashier's, is a last word and gives false.
     bool approvedWithoutCompletion() const;
+    // The terminal approved the running command: its last status information carried the
+    // result 00, and none of it a refusal. A status information without a result code, or
+    // one that could not be read, approves nothing.
+    bool approvedReport() const;
 
     CTerminal *terminal() const;
     VyxZVTBase::cIngI3500 *zvt() const { return m_zvt; }
@@ -97,6 +102,8 @@ private:
     CApplication *m_application = nullptr;
     VyxZVTBase::cIngI3500 *m_zvt = nullptr;
     std::shared_ptr<VyxZVTBase::cStatusInfo> m_reported;
+    // The result code of a refusal the running command's status informations reported.
+    std::optional<quint8> m_refusal;
     VyxWizardControls::WizardPane *m_pane = nullptr;
     QLabel *m_imgInfo = nullptr;
     QLabel *m_imgCancel = nullptr;

@@ -80,7 +80,7 @@ void frmKartenZahlungZVT::mainTimer_Timer()
         const bool approvedOnly = !ok && approvedWithoutCompletion();
         // An approval of another amount than asked (a partial approval, an amount changed at
         // the terminal) is never booked as the asked amount.
-        if ((ok || approvedOnly) && report && report->ReturnCode() == 0 && report->Betrag() != Currency()
+        if ((ok || approvedOnly) && report && !report->Abgelehnt() && report->Betrag() != Currency()
             && report->Betrag() != t->Betrag()) {
             otherAmountApproved(*report);
             return;
@@ -187,7 +187,7 @@ void frmKartenZahlungZVT::statusReported()
 {
     const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
     CTerminal *t = terminal();
-    if (!m_running || !report || report->ReturnCode() != 0 || !t)
+    if (!m_running || !approvedReport() || !t)
         return;
     // The approval counts whatever the cashier clicks now: there is nothing left to cancel.
     m_approved = true;

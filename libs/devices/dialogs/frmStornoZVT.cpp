@@ -112,7 +112,7 @@ void frmStornoZVT::cmdOK_Click()
         const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
         const Currency expected = t->Betrag();
         const bool made = ok || approvedWithoutCompletion();
-        if (made && report && report->ReturnCode() == 0 && expected != Currency() && report->Betrag() != Currency()
+        if (made && report && !report->Abgelehnt() && expected != Currency() && report->Betrag() != Currency()
             && report->Betrag() != expected) {
             otherPaymentReversed(*belegNr, *report, expected);
             return;

@@ -305,6 +305,55 @@ TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
     }
 }
 
+// Only the result code of the status information approves. A refusal followed by a completion
+// is an unsuccessful payment (the question, "Nein"), and so is a status information without a
+// result code, or one that cannot be read, followed by the terminal's silence. A reversal
+// refused with a completion behind it is not made.
+TEST_F(TerminalTest, TheResultCodeOfTheStatusDecides)
+{
+    open();
+    terminal->setBetrag(euro("8,49"));
+    const struct
+    {
+        const char *row;
+        const char *status;
+        bool completed;
+    } cases[] = {
+        {"refused, then completed", "04 0F 0A 27 05 04 00 00 00 00 08 49 87 01 07", true},
+        {"no result code, silent", "04 0F 07 04 00 00 00 00 08 49", false},
+        {"nothing in it, silent", "04 0F 00", false},
+        {"unreadable, silent", "04 0F 13 27 00 99 00 3A 3C F0 F1 F0 F0 F0 F0 04 00 00 00 09 99 00", false},
+    };
+    for (const auto &c : cases) {
+        accept("06 01 07 04 00 00 00 00 08 49");
+        simulator.send(bytes(c.status));
+        if (c.completed)
+            simulator.send(bytes("06 0F 00"));
+        else
+            simulator.advanceClock(120000);
+        dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
+        terminal->Bezahlen();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        expectResult(false, QString(), QString(), c.row);
+    }
+
+    terminal->setBetrag(euro("8,49"));
+    terminal->setStornoBelegNr(QStringLiteral("107"));
+    accept("06 30 06 73 09 15 87 01 07");
+    simulator.send(bytes("04 0F 0A 27 40 04 00 00 00 00 08 49 87 01 08")).send(bytes("06 0F 00"));
+    QString info;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        info = vyxtest::control<QLabel>(dialog, QStringLiteral("lblInfo"))->text();
+    });
+    terminal->Storno();
+    terminal->setStornoBelegNr(QString());
+    expectScriptDone();
+    EXPECT_EQ(info, QStringLiteral("Stornierung nicht erfolgt\n\nStorno nicht möglich"));
+    expectResult(false, QString(), QString(), "reversal refused, then completed");
+}
+
 // A completion without a status information of its own: no card name of a former payment.
 TEST_F(TerminalTest, ACompletionWithoutStatusShowsNoFormerCard)
 {
