@@ -413,6 +413,9 @@ bool frmKasse::KartenVorgangKlaeren()
         KartenVorgang::Beenden();
         return false;
     }
+    // Another amount than the sale's is never booked for it.
+    if (KartenVorgang::AndererBetragMelden(*offen, QStringLiteral("der Verkauf bleibt offen")))
+        return true;
     switch (KartenVorgang::ZahlungFragen(*offen, QStringLiteral("Der Verkauf wird als Kartenzahlung gebucht."),
                                          QStringLiteral("Die Zahlung wird verworfen, der Verkauf bleibt offen."),
                                          QStringLiteral("Später entscheiden; bis dahin wird der Verkauf nicht bezahlt."))) {

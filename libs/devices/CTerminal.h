@@ -24,6 +24,9 @@ struct TerminalMeldung
     QString belegNr;
     QString traceNr;
     QString kartenName;
+    // The report is of a reversal: the one the caller asked for, or the one the payment
+    // dialog sends for a payment approved for another amount.
+    bool rueckbuchung = false;
 };
 
 // The card terminal. Only CApplication creates it; its settings come from section

@@ -208,10 +208,11 @@ void ZvtDialogFrame::onStatus(int, const QString &text)
     terminalStatus(shown);
 }
 
-void ZvtDialogFrame::startCommand()
+void ZvtDialogFrame::startCommand(bool reversal)
 {
     m_reported.reset();
     m_refusal.reset();
+    m_reversal = reversal;
 }
 
 void ZvtDialogFrame::onStatusInfo()
@@ -229,7 +230,8 @@ void ZvtDialogFrame::onStatusInfo()
     if (!ergebnis && m_reported->Genehmigt())
         ergebnis = quint8(0);
     if (CTerminal *t = terminal())
-        t->melden({ergebnis, m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(), m_reported->KartenName()});
+        t->melden({ergebnis, m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(), m_reported->KartenName(),
+                   m_reversal});
     statusReported();
 }
 

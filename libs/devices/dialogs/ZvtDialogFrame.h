@@ -65,7 +65,8 @@ protected:
     // what the terminal reported of this payment or reversal, whatever became of the
     // completion after it. The library keeps the last record of any command, which may be a
     // former transaction's.
-    void startCommand();
+    // reversal: the command is a reversal (its reports say so).
+    void startCommand(bool reversal = false);
     std::shared_ptr<VyxZVTBase::cStatusInfo> reported() const { return m_reported; }
     // True when the running command ended without the terminal's last word (no completion
     // within the library's limit: the line dropped, the terminal went off) after a status
@@ -104,6 +105,7 @@ private:
     std::shared_ptr<VyxZVTBase::cStatusInfo> m_reported;
     // The result code of a refusal the running command's status informations reported.
     std::optional<quint8> m_refusal;
+    bool m_reversal = false;
     VyxWizardControls::WizardPane *m_pane = nullptr;
     QLabel *m_imgInfo = nullptr;
     QLabel *m_imgCancel = nullptr;

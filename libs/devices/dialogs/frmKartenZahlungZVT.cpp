@@ -153,7 +153,7 @@ void frmKartenZahlungZVT::otherAmountApproved(const VyxZVTBase::cStatusInfo &rep
     bool isNumber = false;
     const int belegNr = report.BelegNr().toInt(&isNumber);
     if (isNumber) {
-        startCommand();
+        startCommand(true);
         const bool ok = zvt()->Storno(belegNr, -1);
         const std::shared_ptr<VyxZVTBase::cStatusInfo> back = reported();
         const bool madeAlone = !ok && approvedWithoutCompletion() && back->Betrag() == genommen;

@@ -104,7 +104,7 @@ void frmStornoZVT::cmdOK_Click()
             again();
             return;
         }
-        startCommand();
+        startCommand(true);
         const bool ok = zvt()->Storno(*belegNr, -1);
         // What the terminal reported of this reversal. The payment's amount, where the caller
         // knows it, is what must come back: a mistyped receipt number reverses another

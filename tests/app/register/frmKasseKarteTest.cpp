@@ -196,6 +196,28 @@ protected:
         EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 10)
             << row;
     }
+    // The terminal approves `approved` (twelve BCD digits) for the payment of `asked` under its
+    // receipt, completes, and reverses the receipt when the dialog sends the reversal
+    // (reported made under its number `reversal`); inReversal runs before the reversal's
+    // completion.
+    void anderenBetragGenehmigen(const char *asked, const char *approved, const char *receipt, const char *reversal,
+                                 const std::function<void()> &inReversal = {})
+    {
+        zvt->simulator.expect(bytes("06 01 07 04") + bytes(asked)).send(bytes("80 00 00"));
+        zvt->simulator.send(statusInfo("00", approved, receipt)).send(bytes("06 0F 00"));
+        zvt->simulator.expect(bytes("06 30 06 73 09 15 87") + bytes(receipt)).send(bytes("80 00 00"));
+        zvt->simulator.send(statusInfo("00", approved, reversal));
+        if (inReversal)
+            zvt->simulator.then(inReversal);
+        zvt->simulator.send(bytes("06 0F 00"));
+    }
+    // The sale open, nothing left unsettled, no card payment in the X figures.
+    void expectNothingBooked(const char *row)
+    {
+        expectSaleOpen(row);
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << row;
+        EXPECT_EQ(xBericht().karten, 0) << row;
+    }
 
     // The Z closing's dialogs answered: 0,00 counted, no withdrawal to the bank. The open
     // period's AbschlussID.
@@ -547,10 +569,7 @@ TEST_F(KarteTest, AbbrechenWhileTheTerminalWorksNeverChargesTwice)
 TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
 {
     open();
-    accept("06 01 07 04 00 00 00 00 14 88");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 17")).send(bytes("06 0F 00"));
-    accept("06 30 06 73 09 15 87 01 17");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 18")).send(bytes("06 0F 00"));
+    anderenBetragGenehmigen("00 00 00 00 14 88", "00 00 00 00 05 00", "01 17", "01 18");
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
                           QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. 117), zu zahlen sind aber 14,88 €."),
                           platform::ui::vbOK);
@@ -560,10 +579,7 @@ TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
     kasse->cmdKarte_Click();
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
-    expectSaleOpen("another amount");
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
-    const XFiguren x = xBericht();
-    EXPECT_EQ(x.karten, 0);
+    expectNothingBooked("another amount");
 }
 
 // An invoice paid by card at the register, as a sale's card payment: written down in Order.mdb
@@ -758,6 +774,85 @@ TEST_F(KarteKillTest, AnInvoicesCardPaymentInFlightWhenTheProgramEndsIsSettledAt
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(bezahlt(rg));
+}
+
+// 5,00 approved for the sale of 14,88 (receipt 103) and the program killed while the cashier
+// reads so; the payment dialog then reverses 103 in the run that was killed. The next start
+// says what the terminal reported and books nothing: the sale stays open, and the cashier is
+// asked to see at the terminal whether 103 was reversed. Killed instead while the dialog's
+// reversal of 105 runs (reported made, 106): the reversal's report has its own row, the
+// payment still reads approved over 5,00 under 105, and the next start says that 105 was
+// reversed. The register books no card payment; the terminal keeps nothing.
+TEST_F(KarteKillTest, AnotherAmountApprovedWhenTheProgramEndsIsNeverBookedAsTheSale)
+{
+    open();
+    const QString anders = QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. %1), zu zahlen sind aber 14,88 €.");
+    const auto bezahlen = [&](const char *receipt, const QString &nr, const char *reversal, bool killAtTheMessage) {
+        anderenBetragGenehmigen("00 00 00 00 14 88", "00 00 00 00 05 00", receipt, reversal,
+                                killAtTheMessage ? std::function<void()>() : [this] { killNow(); });
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), anders.arg(nr), platform::ui::vbOK);
+        if (killAtTheMessage)
+            dialogs.whileShown([this] { killNow(); });
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("wurde am EC-Terminal storniert."),
+                              platform::ui::vbOK);
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        expectSaleOpen("the run that was killed");
+    };
+
+    bezahlen("01 03", QStringLiteral("103"), "01 04", true);
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          anders.arg(QStringLiteral("103")) + QStringLiteral(" Die Zahlung wird nicht verbucht, der Verkauf "
+                                                                             "bleibt offen."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const QString erste = dialogs.requests().back().text;
+    EXPECT_TRUE(erste.contains(QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 5,00 €, Beleg-Nr. 103.")))
+        << erste.toStdString();
+    EXPECT_TRUE(erste.contains(QStringLiteral("Bitte prüfen Sie am EC-Terminal, ob die Zahlung über 5,00 € (Beleg-Nr. 103) "
+                                              "storniert wurde")))
+        << erste.toStdString();
+    expectNothingBooked("another amount, killed at its message");
+
+    bezahlen("01 05", QStringLiteral("105"), "01 06", false);
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          QStringLiteral("Die Zahlung über 5,00 € (Beleg-Nr. 105) wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(
+        QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 5,00 €, Beleg-Nr. 105.")))
+        << dialogs.requests().back().text.toStdString();
+    expectNothingBooked("another amount, killed in its reversal");
+}
+
+// Invoice 12 (50,00) approved at 10,00 by the terminal (receipt 114), the program killed while
+// the cashier reads so: the next start books nothing, and the invoice stays open.
+TEST_F(KarteKillTest, AnInvoiceApprovedForAnotherAmountWhenTheProgramEndsStaysOpen)
+{
+    open();
+    const qint32 rg = rechnung(12);
+    anderenBetragGenehmigen("00 00 00 00 50 00", "00 00 00 00 10 00", "01 14", "01 15");
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 10,00 € genehmigt (Beleg-Nr. 114), zu zahlen sind aber 50,00 €."),
+                          platform::ui::vbOK)
+        .whileShown([this] { killNow(); });
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    rechnungMitKarte(12);
+    expectScriptDone();
+    EXPECT_FALSE(bezahlt(rg));
+
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          QStringLiteral("Die Zahlung wird nicht verbucht, die Rechnung Nr. 12 bleibt offen."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    EXPECT_EQ(sent("06 01"), 1) << "nothing charged again";
 }
 
 // Receipt paid 14,88 (terminal 117); its reversal reported made by the terminal (119) and the
