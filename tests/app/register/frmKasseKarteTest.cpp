@@ -230,6 +230,20 @@ protected:
         dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
         return kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
     }
+    // The Z closing with the terminal's end of day, which completes; the closing signs the
+    // cashier off, and the terminal with him. The closed period's AbschlussID.
+    qint32 zAbschliessen()
+    {
+        const qint32 periode = zAbschlussDialoge();
+        accept("06 50 03 73 09 15");
+        zvt->simulator.send(bytes("06 0F 00"));
+        accept("06 02 00");
+        kasse->KassenAbschluss(true);
+        kasse = nullptr;
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return periode;
+    }
     // A printed, unpaid invoice of 50,00 (number nr); its BuchungID.
     qint32 rechnung(qint32 nr)
     {
@@ -669,6 +683,30 @@ protected:
         QFile(orderFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         reopenCompany();
     }
+    // Invoice 12 (50,00) paid by card: the terminal approves under receipt and the program is
+    // killed before the completion; the run itself then ends with the terminal's abort ("Nein"),
+    // the invoice unpaid, and the next start's question is answered "Abbrechen". Its BuchungID.
+    qint32 rechnungGenehmigtBeimKill(const char *receipt)
+    {
+        const qint32 rg = rechnung(12);
+        accept("06 01 07 04 00 00 00 00 50 00");
+        zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", receipt))
+            .then([this] { killNow(); })
+            .send(bytes("06 1E 01 6C"));
+        dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                              QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                              platform::ui::vbNo);
+        rechnungMitKarte(12);
+        expectScriptDone();
+        EXPECT_FALSE(bezahlt(rg));
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
+        dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), RechnungOffen, platform::ui::vbCancel);
+        restart();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(bezahlt(rg));
+        return rg;
+    }
+    const QString RechnungOffen = QStringLiteral("Die Kartenzahlung der Rechnung Nr. 12 über 50,00 €");
     const QString m_copy = env.path(QStringLiteral("OrderBeimKill.mdb"));
 };
 
@@ -729,23 +767,8 @@ TEST_F(KarteKillTest, APaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
 TEST_F(KarteKillTest, AnInvoicesCardPaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
 {
     open();
-    const qint32 rg = rechnung(12);
-    accept("06 01 07 04 00 00 00 00 50 00");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 31"))
-        .then([this] { killNow(); })
-        .send(bytes("06 1E 01 6C"));
-    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
-                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
-                          platform::ui::vbNo);
-    rechnungMitKarte(12);
-    expectScriptDone();
-    EXPECT_FALSE(bezahlt(rg));
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
-
-    const QString offen = QStringLiteral("Die Kartenzahlung der Rechnung Nr. 12 über 50,00 €");
-    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
-    restart();
-    EXPECT_EQ(dialogs.pending(), 0u);
+    const qint32 rg = rechnungGenehmigtBeimKill("01 31");
+    const QString offen = RechnungOffen;
     EXPECT_TRUE(dialogs.requests().back().text.contains(
         QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 50,00 €, Beleg-Nr. 131.")))
         << dialogs.requests().back().text.toStdString();
@@ -855,6 +878,38 @@ TEST_F(KarteKillTest, AnInvoiceApprovedForAnotherAmountWhenTheProgramEndsStaysOp
     EXPECT_EQ(sent("06 01"), 1) << "nothing charged again";
 }
 
+// Invoice 12 (50,00) paid by card, approved (receipt 114), the program killed before the
+// completion and the start's question answered "Abbrechen". The Z closing asks about it first:
+// "Abbrechen" closes nothing and sends nothing to the terminal; "Ja" books the invoice into
+// this period, and the next Z holds the 50,00 the terminal's end of day holds.
+TEST_F(KarteKillTest, TheZClosingFirstSettlesAnUnsettledPayment)
+{
+    open();
+    const qint32 rg = rechnungGenehmigtBeimKill("01 14");
+    const QString offen = RechnungOffen;
+    // The sale on the screen is done with: a Z wants none.
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+
+    const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    kasse->KassenAbschluss(true);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), 0);
+    EXPECT_EQ(sent("06 50"), 0) << "the terminal's day is not closed either";
+
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbYes);
+    kasse->KassenAbschluss(true);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_TRUE(bezahlt(rg));
+    EXPECT_EQ(value(QStringLiteral("SELECT AbschlussID FROM tbBuchung WHERE BuchungID=?;"), {rg}).toInt(), periode);
+
+    zAbschliessen();
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), -1);
+    EXPECT_EQ(value(QStringLiteral("SELECT KarteBrutto FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toCurrency(),
+              euro("50,00"));
+}
+
 // Receipt paid 14,88 (terminal 117); its reversal reported made by the terminal (119) and the
 // program killed before the completion. The next start asks; "Ja" keeps the payment as given
 // back, and the journal's cancellation then books it without a second reversal. X counts the
@@ -960,14 +1015,7 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
 
     // The Z closing, with the terminal's end of day; the closing signs the cashier off, and the
     // terminal with him.
-    const qint32 periode = zAbschlussDialoge();
-    accept("06 50 03 73 09 15");
-    zvt->simulator.send(bytes("06 0F 00"));
-    accept("06 02 00");
-    kasse->KassenAbschluss(true);
-    kasse = nullptr;
-    expectScriptDone();
-    EXPECT_EQ(dialogs.pending(), 0u);
+    const qint32 periode = zAbschliessen();
     const auto z = [this, periode](const char *column) {
         return value(QStringLiteral("SELECT %1 FROM tbKassenAbschluss WHERE AbschlussID=?;").arg(QString::fromLatin1(column)),
                      {periode});
