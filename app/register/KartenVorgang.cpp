@@ -311,4 +311,21 @@ std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID)
     return d;
 }
 
+std::function<QString(const QString &belegNr)> BelegNrPruefung(qint32 BuchungID)
+{
+    return [BuchungID](const QString &belegNr) -> QString {
+        ado::Connection &main = *gConnection;
+        if (!mdlDezuzorurodu50::TableKnown(main, HauptTabelle))
+            return QString();
+        const auto row = main.Execute(QStringLiteral("SELECT b.BelegNr FROM %1 k LEFT JOIN tbBuchung b ON b.BuchungID=k.BuchungID "
+                                                     "WHERE k.TerminalBelegNr=? AND k.BuchungID<>?;")
+                                          .arg(HauptTabelle),
+                                      {belegNr, BuchungID});
+        if (!row || row->Eof())
+            return QString();
+        return QStringLiteral("Die Beleg-Nr. %1 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr. %2.")
+            .arg(belegNr, QString::number(mdlDezuzorurodu50::GetFieldValue(row->Fields(0)).toInt()));
+    };
+}
+
 } // namespace KartenVorgang

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace ado { class Connection; }
@@ -106,5 +107,9 @@ void ZahlungUebertragen(ado::Connection &main, qint32 von, qint32 nach);
 // The terminal's data kept for receipt BuchungID; nothing for a receipt paid before they were
 // kept, or by hand.
 std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID);
+// The check of a terminal receipt number the cashier types for receipt BuchungID (0: a sale's
+// payment not booked yet): the text naming the other receipt the main database keeps the
+// number for, or empty. For CTerminal::setBelegNrPruefung.
+std::function<QString(const QString &belegNr)> BelegNrPruefung(qint32 BuchungID);
 
 } // namespace KartenVorgang

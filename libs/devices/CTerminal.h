@@ -113,6 +113,13 @@ public:
     // Library-internal: the dialogs hand each status information on.
     void melden(const TerminalMeldung &meldung) const;
 
+    // Checks a terminal receipt number the cashier types (the reversal's, where the register
+    // kept none; a payment's booked by hand): the text why it must not be taken, being the
+    // number the register keeps for another receipt, or empty. Empty handler: any number.
+    void setBelegNrPruefung(std::function<QString(const QString &belegNr)> check);
+    // Library-internal: the dialogs ask it; a failing check refuses the number.
+    QString belegNrPruefen(const QString &belegNr) const;
+
     // Library-internal: the terminal object, made on first use; the dialogs call it and
     // listen to its status events.
     VyxZVTBase::cIngI3500 *ZVTObject();
@@ -134,6 +141,7 @@ private:
     QString m_traceNr;
     QString m_stornoBelegNr;
     std::function<void(const TerminalMeldung &)> m_statusMeldung;
+    std::function<QString(const QString &)> m_belegNrPruefung;
     std::unique_ptr<VyxZVTBase::cIngI3500> m_zvt;
 };
 

@@ -113,7 +113,8 @@ void frmKartenZahlungZVT::mainTimer_Timer()
             QStringLiteral("Abbruch am EC-Terminal..."));
         if (answer == platform::ui::vbYes) {
             t->setKartenName(QStringLiteral("Unbekannt"));
-            t->setBelegNr(QString());
+            t->setBelegNr(belegNrVonHand());
+            t->setTraceNr(QString());
             t->setTerminalResult(true);
             platform::ui::DoEvents();
             Internal::Pause(100);
@@ -129,6 +130,32 @@ void frmKartenZahlungZVT::mainTimer_Timer()
         m_running = false;
         qCWarning(lcKartenZahlungZVT) << "card payment ended:" << e.what();
         finish();
+    }
+}
+
+QString frmKartenZahlungZVT::belegNrVonHand()
+{
+    CTerminal *t = terminal();
+    for (;;) {
+        const std::optional<QString> eingabe = platform::ui::InputBox(
+            QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.\n\n"
+                           "Ohne Beleg-Nr. wird die Zahlung ohne sie verbucht."),
+            QStringLiteral("Beleg-Nr. des EC-Terminals"));
+        const QString text = eingabe ? eingabe->trimmed() : QString();
+        if (text.isEmpty())
+            return QString();
+        bool isNumber = false;
+        const int nummer = text.toInt(&isNumber);
+        if (!isNumber || nummer < 0 || nummer > 9999) {
+            platform::ui::MsgBox(QStringLiteral("Die Beleg-Nr. des EC-Terminals ist eine Zahl von 0 bis 9999."),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+            continue;
+        }
+        const QString belegNr = QString::number(nummer);
+        const QString fremd = t ? t->belegNrPruefen(belegNr) : QString();
+        if (fremd.isEmpty())
+            return belegNr;
+        platform::ui::MsgBox(fremd, platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
     }
 }
 

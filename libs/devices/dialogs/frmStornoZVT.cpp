@@ -104,6 +104,16 @@ void frmStornoZVT::cmdOK_Click()
             again();
             return;
         }
+        // Without a kept number, one the register keeps for another receipt is never sent: its
+        // reversal would give another customer's payment back.
+        if (const QString fremd = kept.isEmpty() ? t->belegNrPruefen(QString::number(*belegNr)) : QString();
+            !fremd.isEmpty()) {
+            platform::ui::MsgBox(fremd + QStringLiteral("\n\nEs wird nur die Zahlung dieses Belegs storniert."),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+            m_belegNr->setText(QString());
+            again();
+            return;
+        }
         startCommand(true);
         const bool ok = zvt()->Storno(*belegNr, -1);
         // What the terminal reported of this reversal. The payment's amount, where the caller

@@ -138,17 +138,21 @@ protected:
     // typed into the reversal dialog.
     void imJournalStornieren(qint32 buchungID, const QString &terminalBeleg)
     {
+        imJournalStornieren(buchungID, QStringList{terminalBeleg});
+    }
+    // The same with a number typed each time the dialog's field is open for one, in turn; once
+    // they are all typed, the dialog is confirmed with the number it shows.
+    void imJournalStornieren(qint32 buchungID, const QStringList &terminalBelege)
+    {
         modals.set(QStringLiteral("frmSetBelegStorno"), [](QWidget *dialog) {
             vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch"));
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
-        // The number is typed once; a dialog still open after it (the number refused) is
-        // confirmed with the number it offers.
-        auto getippt = std::make_shared<bool>(false);
-        modals.set(QStringLiteral("frmStornoZVT"), [terminalBeleg, getippt](QWidget *dialog) {
-            if (!*getippt)
-                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(terminalBeleg);
-            *getippt = true;
+        auto offen = std::make_shared<QStringList>(terminalBelege);
+        modals.set(QStringLiteral("frmStornoZVT"), [offen](QWidget *dialog) {
+            auto *feld = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"));
+            if (!offen->isEmpty() && feld->isEnabled())
+                feld->setText(offen->takeFirst());
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
         kasse->LoadKasseBuchungen();
@@ -468,9 +472,10 @@ TEST_F(KarteTest, AnApprovalWhoseCompletionNeverComesIsBookedAsPaidOnce)
 // terminal receipt 103) cancelled with the number of receipt 1 (14,88, 101) typed: refused
 // before anything reaches the terminal, the dialog then offers 103, and the reversal of 103
 // gives back 8,49 and cancels receipt 2. A receipt paid before the register kept the
-// terminal's number (its row removed here) keeps the typed number with the amount check: 103
-// typed for receipt 1 reverses 8,49, and receipt 1 stays as it was, the cashier told what the
-// terminal gave back and under which numbers.
+// terminal's number (its row removed here) refuses 103, which the register keeps for receipt
+// 2's cancellation, and keeps another typed number with the amount check: 104 typed for
+// receipt 1 reverses 8,49, and receipt 1 stays as it was, the cashier told what the terminal
+// gave back and under which numbers.
 TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
 {
     ArtikelDaten kaffee;
@@ -505,16 +510,19 @@ TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
     EXPECT_EQ(sent("06 30"), 1) << "nothing went out for the other receipt's number";
 
     gConnection->Execute(QStringLiteral("DELETE FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg1});
-    accept("06 30 06 73 09 15 87 01 03");
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 103 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 01 04");
     zvt->simulator.send(statusInfo("00", "00 00 00 00 08 49", "01 06")).send(bytes("06 0F 00"));
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
-                          QStringLiteral("Das EC-Terminal hat 8,49 € zurückgebucht (Beleg-Nr. 103, Storno-Beleg-Nr. 106), "
+                          QStringLiteral("Das EC-Terminal hat 8,49 € zurückgebucht (Beleg-Nr. 104, Storno-Beleg-Nr. 106), "
                                          "die zu stornierende Kartenzahlung lautet aber über 14,88 €."),
                           platform::ui::vbOK);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
                           platform::ui::vbOK);
     shown.clear();
-    imJournalStornieren(beleg1, QStringLiteral("103"));
+    imJournalStornieren(beleg1, QStringList{QStringLiteral("103"), QStringLiteral("104")});
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(storniert(beleg1));
@@ -575,6 +583,56 @@ TEST_F(KarteTest, AbbrechenWhileTheTerminalWorksNeverChargesTwice)
     const XFiguren x = xBericht();
     EXPECT_EQ(x.karten, 1);
     EXPECT_EQ(x.karte, euro("14,88"));
+}
+
+// Receipt 1 paid by card under the terminal's 110; receipt 2's status lost and the payment
+// booked by hand without the terminal's number. Its cancellation with 110 typed is refused
+// before anything is sent (110 is receipt 1's), and 119, typed then, is reversed: receipt 2 is
+// cancelled, receipt 1 stays as it was. Receipt 3 booked by hand with the terminal's 121 given
+// keeps it, and its cancellation offers 121 and reverses it.
+TEST_F(KarteTest, ATypedReversalNumberOfAnotherReceiptIsRefused)
+{
+    open();
+    const qint32 beleg1 = karteBezahlt("00 00 00 00 14 88", "01 10");
+    const QString prompt = QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.");
+    const auto vonHand = [&](const std::optional<QString> &nummer) {
+        enter(QStringLiteral("4001"));
+        accept("06 01 07 04 00 00 00 00 14 88");
+        zvt->simulator.advanceClock(120000);
+        dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                              QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                              platform::ui::vbYes)
+            .expectInput(prompt, nummer);
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    };
+    const qint32 beleg2 = vonHand(std::nullopt);
+    ASSERT_NE(beleg2, beleg1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg2}).toInt(), 0);
+
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 110 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr. 1."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 01 19");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 20")).send(bytes("06 0F 00"));
+    imJournalStornieren(beleg2, QStringList{QStringLiteral("110"), QStringLiteral("119")});
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(storniert(beleg2));
+    EXPECT_FALSE(storniert(beleg1));
+    EXPECT_EQ(sent("06 30"), 1) << "only 119 went to the terminal";
+
+    const qint32 beleg3 = vonHand(QStringLiteral("121"));
+    EXPECT_EQ(terminalBeleg(beleg3), QStringLiteral("121"));
+    accept("06 30 06 73 09 15 87 01 21");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 22")).send(bytes("06 0F 00"));
+    imJournalStornieren(beleg3, QStringList());
+    expectScriptDone();
+    EXPECT_EQ(sent("06 30 06 73 09 15 87 01 21"), 1) << "the kept number offered and sent";
+    EXPECT_TRUE(storniert(beleg3));
+    EXPECT_FALSE(storniert(beleg1));
 }
 
 // 5,00 approved and completed for a sale of 14,88 (a partial approval): the cashier is told

@@ -38,6 +38,7 @@ Currency euro(const char *text)
 
 const QString Question = QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?");
 const QString QuestionTitle = QStringLiteral("Abbruch am EC-Terminal...");
+const QString BelegNrPrompt = QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.");
 
 // The card terminal on COM3, a pseudo-terminal with a simulated ZVT terminal at its far end;
 // the library's time limits run on a clock that moves only when the script says so.
@@ -151,9 +152,13 @@ TEST_F(TerminalTest, ARefusedPaymentAsksAndNoIsTheDefault)
         accept("06 01 07 04 00 00 00 00 05 00");
         simulator.send(bytes("06 1E 01 6C"));
         dialogs.expectMessage(QuestionTitle, Question, answer);
+        if (answer == platform::ui::vbYes)
+            dialogs.expectInput(BelegNrPrompt, std::nullopt);
         terminal->Bezahlen();
         expectScriptDone();
-        const platform::ui::DialogRequest &asked = dialogs.requests().back();
+        // The question; after "Ja" the receipt number's input follows it.
+        const platform::ui::DialogRequest &asked =
+            dialogs.requests()[dialogs.requests().size() - (answer == platform::ui::vbYes ? 2 : 1)];
         EXPECT_EQ(asked.style, int(platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2));
         EXPECT_EQ(platform::ui::DefaultAnswerOf(asked.style), int(platform::ui::vbNo));
         EXPECT_TRUE(asked.text.startsWith(QStringLiteral("Die Zahlung wurde vom EC-Terminal abgebrochen.\n\n")));
@@ -162,6 +167,34 @@ TEST_F(TerminalTest, ARefusedPaymentAsksAndNoIsTheDefault)
         else
             expectResult(false, QString(), QString(), "not booked");
     }
+}
+
+// A payment booked by hand takes the terminal's receipt number the cashier gives: a number the
+// register keeps for another receipt is refused and asked for again, so is one that is none;
+// without one the payment is booked without it.
+TEST_F(TerminalTest, APaymentBookedByHandTakesTheTerminalsReceiptNumber)
+{
+    open();
+    terminal->setBetrag(euro("2,49"));
+    terminal->setBelegNrPruefung([](const QString &belegNr) {
+        return belegNr == QLatin1String("110") ? QStringLiteral("Die Beleg-Nr. 110 des EC-Terminals gehört zur Kartenzahlung "
+                                                                "von Beleg Nr. 7.")
+                                               : QString();
+    });
+    accept("06 01 07 04 00 00 00 00 02 49");
+    simulator.advanceClock(120000);
+    dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes)
+        .expectInput(BelegNrPrompt, QStringLiteral("110"))
+        .expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("gehört zur Kartenzahlung von Beleg Nr. 7."),
+                       platform::ui::vbOK)
+        .expectInput(BelegNrPrompt, QStringLiteral("elf"))
+        .expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("eine Zahl von 0 bis 9999"), platform::ui::vbOK)
+        .expectInput(BelegNrPrompt, QStringLiteral(" 0119 "));
+    terminal->Bezahlen();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectResult(true, QStringLiteral("Unbekannt"), QStringLiteral("119"), "booked by hand");
+    terminal->setBelegNrPruefung({});
 }
 
 // Asks the script, noting whether the payment dialog was on the screen at the question.
@@ -195,6 +228,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
     accept("06 B0 00");
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes);
+    dialogs.expectInput(BelegNrPrompt, QString());
     terminal->Bezahlen();
     expectScriptDone();
     EXPECT_TRUE(probe.dialogShown);
@@ -705,6 +739,8 @@ TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
         const bool approved = moment == 0;
         if (!approved)
             dialogs.expectMessage(QuestionTitle, Question, yes ? platform::ui::vbYes : platform::ui::vbNo);
+        if (!approved && yes)
+            dialogs.expectInput(BelegNrPrompt, std::nullopt);
         terminal->Bezahlen();
         ASSERT_TRUE(simulator.waitFinished()) << payment;
         ASSERT_TRUE(simulator.problems().isEmpty()) << payment << " "
