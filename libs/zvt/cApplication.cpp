@@ -520,8 +520,11 @@ bool cApplication::KassenProtokollAbwarten(quint32 limitMs)
     // Every acknowledgement sent for a terminal message restarts the tick base, as in the
     // command's own wait. A completion that came since the command ended counts as well.
     ElapsedTicks(true);
-    if (!awaitCompletion(limitMs))
+    if (!awaitCompletion(limitMs)) {
+        // Still silent: the end of day may be awaited again.
+        m_kassenProtokollSpaet = m_fehlerID == Constants::ErrorNoCompletion;
         return false;
+    }
     m_fehlerID = Constants::NoError;
     m_umsatzDaten = std::make_shared<cUmsatzData>();
     m_umsatzDaten->TransferData(m_lastMessage);

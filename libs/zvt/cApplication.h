@@ -71,7 +71,8 @@ public:
     bool KassenProtokoll();
     // Right after an end of day that the terminal did not complete within the limit: keeps
     // listening for limitMs more (each message of the terminal restarts it), and takes a
-    // completion that comes meanwhile with its totals. False at once after any other command.
+    // completion that comes meanwhile with its totals. False at once after any other command;
+    // after a wait that stayed silent it may be called again.
     bool KassenProtokollAbwarten(quint32 limitMs);
     bool DiagnoseAnfrage();
     // Payment type and tracks out of their bytes give false (503).

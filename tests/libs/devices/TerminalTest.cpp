@@ -487,25 +487,34 @@ TEST_F(TerminalTest, TheEndOfDay)
 
     // Silent for the register's 120 s: the dialog says that the register still waits, and a
     // completion 8 s later is taken with its totals (52,27 in 5 EC payments) and the closing
-    // made; silence for the 30 s of that wait as well leaves it not made.
+    // made. Silent for the 30 s of that wait as well, the cashier is asked: waiting on ("Ja"),
+    // a completion 16 s later is taken as well; "Nein" leaves the closing not made.
     const QByteArray totals = bytes("04 000000005227 49 0978 60 F0F1F1 0001 0005 05 000000005227");
     const QByteArray completion = bytes("06 0F") + char(totals.size()) + totals;
+    const QString weiter = QStringLiteral("Möchten Sie weiter auf seinen Abschluss warten?");
     const struct
     {
         const char *row;
         bool completes;
-    } cases[] = {{"completed 8 s after the limit", true}, {"silent after the limit", false}};
+        int waitOn; // the answer to the question after the 30 s, 0 when it is not asked
+    } cases[] = {{"completed 8 s after the limit", true, 0},
+                 {"completed 46 s after the limit, the cashier waiting on", true, platform::ui::vbYes},
+                 {"silent after the limit", false, platform::ui::vbNo}};
     for (const auto &c : cases) {
         accept("06 50 03 73 09 15");
         simulator.advanceClock(120000);
+        if (c.waitOn)
+            dialogs.expectMessage(QStringLiteral("Kassenschnitt..."), weiter, c.waitOn);
         QString wartet;
         QTimer schaut;
         QObject::connect(&schaut, &QTimer::timeout, [&] {
             const QString text = shownText("lblInfo");
             if (wartet.isEmpty() && text.startsWith(QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht"))) {
                 wartet = text;
-                if (c.completes)
+                if (!c.waitOn)
                     simulator.advanceClock(8000).send(completion);
+                else if (c.completes)
+                    simulator.advanceClock(30000).advanceClock(16000).send(completion);
                 else
                     simulator.advanceClock(30000);
             }
@@ -516,6 +525,7 @@ TEST_F(TerminalTest, TheEndOfDay)
         EXPECT_EQ(wartet, QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen.\n\nSein Abschluss "
                                          "wird noch 30 Sekunden angenommen."))
             << c.row;
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
         expectResult(c.completes, QString(), QString(), c.row);
         if (c.completes) {
             const auto umsatz = terminal->ZVTObject()->UmsatzDaten();
