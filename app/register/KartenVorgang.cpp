@@ -78,10 +78,27 @@ void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag)
 void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept
 {
     try {
-        order().Execute(QStringLiteral("UPDATE %1 SET Ergebnis=?, TerminalBelegNr=?, TerminalBetrag=?, TraceNr=?, "
-                                       "KartenName=?;")
-                            .arg(Tabelle),
-                        {int(meldung.ergebnis), meldung.belegNr, meldung.betrag, meldung.traceNr, meldung.kartenName});
+        ado::Connection &connection = order();
+        const QString storno = artText(Art::Storno);
+        // A reversal while a payment's row is open is the payment dialog's own, for another
+        // amount approved: its report goes to a row of its own, never into the payment's.
+        if (meldung.rueckbuchung) {
+            const auto zahlung = connection.Execute(
+                QStringLiteral("SELECT TerminalBetrag FROM %1 WHERE Art<>?;").arg(Tabelle), {storno});
+            const auto eigene = connection.Execute(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Art=?;").arg(Tabelle),
+                                                   {storno});
+            if (zahlung && !zahlung->Eof() && eigene && eigene->Fields(0).Value().toInt() == 0)
+                connection.Execute(
+                    QStringLiteral("INSERT INTO %1 (Art, BuchungID, BelegNr, Betrag, Datum) VALUES (?, 0, 0, ?, ?);")
+                        .arg(Tabelle),
+                    {storno, mdlDezuzorurodu50::GetFieldValue(zahlung->Fields(0)).toCurrency(),
+                     QDateTime::currentDateTime()});
+        }
+        connection.Execute(QStringLiteral("UPDATE %1 SET Ergebnis=?, TerminalBelegNr=?, TerminalBetrag=?, TraceNr=?, "
+                                          "KartenName=? WHERE %2;")
+                               .arg(Tabelle, meldung.rueckbuchung ? QStringLiteral("Art=?") : QStringLiteral("Art<>?")),
+                           {meldung.ergebnis ? ado::Variant(int(*meldung.ergebnis)) : ado::Variant::null(),
+                            meldung.belegNr, meldung.betrag, meldung.traceNr, meldung.kartenName, storno});
     } catch (const std::exception &e) {
         qCWarning(lcKartenVorgang) << "the terminal's report not kept:" << e.what();
     }
@@ -103,40 +120,93 @@ void TabelleAnlegen(ado::Connection &connection)
 
 void ZahlungBeendenIn(ado::Connection &connection)
 {
-    mitTabelle(connection).Execute(QStringLiteral("DELETE FROM %1 WHERE Art=?;").arg(Tabelle), {artText(Art::Zahlung)});
+    mitTabelle(connection).Execute(QStringLiteral("DELETE FROM %1 WHERE Art=? OR (Art=? AND BuchungID=0);").arg(Tabelle),
+                                   {artText(Art::Zahlung), artText(Art::Storno)});
 }
+
+namespace {
+
+Eintrag eintragAus(const ado::Recordset &row)
+{
+    Eintrag e;
+    const QString art = mdlDezuzorurodu50::TextOf(row.Fields(0).Value());
+    e.art = art == artText(Art::Storno) ? Art::Storno : art == artText(Art::Rechnung) ? Art::Rechnung : Art::Zahlung;
+    e.buchungID = row.Fields(1).Value().toInt();
+    e.belegNr = row.Fields(2).Value().toInt();
+    e.betrag = row.Fields(3).Value().toCurrency();
+    e.datum = row.Fields(4).Value().toDateTime();
+    const ado::Variant ergebnis = row.Fields(5).Value();
+    if (!ergebnis.isNull() && !ergebnis.isEmpty()) {
+        const int code = ergebnis.toInt();
+        e.ergebnis = quint8(code >= 0 && code <= 255 ? code : 255);
+    }
+    e.gemeldet.belegNr = mdlDezuzorurodu50::TextOf(row.Fields(6).Value());
+    e.gemeldet.betrag = mdlDezuzorurodu50::GetFieldValue(row.Fields(7)).toCurrency();
+    e.gemeldet.traceNr = mdlDezuzorurodu50::TextOf(row.Fields(8).Value());
+    e.gemeldet.kartenName = mdlDezuzorurodu50::TextOf(row.Fields(9).Value());
+    return e;
+}
+
+// The terminal approved the payment for another amount than the one sent.
+bool andererBetrag(const Eintrag &e)
+{
+    return e.art != Art::Storno && e.ergebnis == quint8(0) && e.gemeldet.betrag != Currency()
+           && e.gemeldet.betrag != e.betrag;
+}
+
+} // namespace
 
 std::optional<Eintrag> Offen()
 {
     const auto row = order().Execute(QStringLiteral("SELECT Art, BuchungID, BelegNr, Betrag, Datum, Ergebnis, "
                                                     "TerminalBelegNr, TerminalBetrag, TraceNr, KartenName FROM %1;")
                                          .arg(Tabelle));
-    if (!row || row->Eof())
-        return std::nullopt;
-    Eintrag e;
-    const QString art = mdlDezuzorurodu50::TextOf(row->Fields(0).Value());
-    e.art = art == artText(Art::Storno) ? Art::Storno : art == artText(Art::Rechnung) ? Art::Rechnung : Art::Zahlung;
-    e.buchungID = row->Fields(1).Value().toInt();
-    e.belegNr = row->Fields(2).Value().toInt();
-    e.betrag = row->Fields(3).Value().toCurrency();
-    e.datum = row->Fields(4).Value().toDateTime();
-    const ado::Variant ergebnis = row->Fields(5).Value();
-    if (!ergebnis.isNull() && !ergebnis.isEmpty()) {
-        const int code = ergebnis.toInt();
-        e.ergebnis = quint8(code >= 0 && code <= 255 ? code : 255);
+    std::optional<Eintrag> zahlung;
+    std::optional<Eintrag> storno;
+    for (; row && !row->Eof(); row->MoveNext()) {
+        Eintrag e = eintragAus(*row);
+        (e.art == Art::Storno ? storno : zahlung) = std::move(e);
     }
-    e.gemeldet.belegNr = mdlDezuzorurodu50::TextOf(row->Fields(6).Value());
-    e.gemeldet.betrag = mdlDezuzorurodu50::GetFieldValue(row->Fields(7)).toCurrency();
-    e.gemeldet.traceNr = mdlDezuzorurodu50::TextOf(row->Fields(8).Value());
-    e.gemeldet.kartenName = mdlDezuzorurodu50::TextOf(row->Fields(9).Value());
-    return e;
+    if (!zahlung)
+        return storno;
+    if (storno)
+        zahlung->stornierung = EigeneStornierung{storno->ergebnis, storno->gemeldet};
+    return zahlung;
 }
 
 std::optional<TerminalDaten> Genehmigt(const Eintrag &e)
 {
-    if (e.art == Art::Storno || e.gemeldet.belegNr.isEmpty() || e.ergebnis != quint8(0))
+    if (e.art == Art::Storno || e.gemeldet.belegNr.isEmpty() || e.ergebnis != quint8(0) || andererBetrag(e)
+        || e.stornierung)
         return std::nullopt;
-    return TerminalDaten{e.gemeldet.belegNr, e.betrag, e.gemeldet.traceNr, e.gemeldet.kartenName};
+    return TerminalDaten{e.gemeldet.belegNr, e.gemeldet.betrag != Currency() ? e.gemeldet.betrag : e.betrag,
+                         e.gemeldet.traceNr, e.gemeldet.kartenName};
+}
+
+bool AndererBetragMelden(const Eintrag &e, const QString &offen)
+{
+    if (!andererBetrag(e))
+        return false;
+    const QString genommen = betragText(e.gemeldet.betrag);
+    const QString beleg = e.gemeldet.belegNr.isEmpty() ? QString() : QStringLiteral(" (Beleg-Nr. %1)").arg(e.gemeldet.belegNr);
+    // The reversal counts as made only as the payment dialog judges it: reported made, for
+    // the payment's amount or without one.
+    const bool storniert = e.stornierung && e.stornierung->ergebnis == quint8(0)
+                           && (e.stornierung->gemeldet.betrag == Currency() || e.stornierung->gemeldet.betrag == e.gemeldet.betrag);
+    const QString wie = storniert
+                            ? QStringLiteral("Die Zahlung über %1%2 wurde am EC-Terminal storniert.").arg(genommen, beleg)
+                            : QStringLiteral("Bitte prüfen Sie am EC-Terminal, ob die Zahlung über %1%2 storniert wurde, und "
+                                             "stornieren Sie sie dort gegebenenfalls.")
+                                  .arg(genommen, beleg);
+    qCWarning(lcKartenVorgang) << "an unsettled payment approved for another amount; not booked";
+    platform::ui::MsgBox(Beschreibung(e)
+                             + QStringLiteral("\r\n\r\nDas EC-Terminal hat %1 genehmigt%2, zu zahlen sind aber %3. Die "
+                                              "Zahlung wird nicht verbucht, %4.\r\n\r\n%5")
+                                   .arg(genommen, beleg, betragText(e.betrag), offen, wie),
+                         platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                         QStringLiteral("Offene Kartenzahlung am EC-Terminal..."));
+    Beenden();
+    return true;
 }
 
 QString Beschreibung(const Eintrag &e)
@@ -239,6 +309,23 @@ std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID)
     if (d.belegNr.isEmpty())
         return std::nullopt;
     return d;
+}
+
+std::function<QString(const QString &belegNr)> BelegNrPruefung(qint32 BuchungID)
+{
+    return [BuchungID](const QString &belegNr) -> QString {
+        ado::Connection &main = *gConnection;
+        if (!mdlDezuzorurodu50::TableKnown(main, HauptTabelle))
+            return QString();
+        const auto row = main.Execute(QStringLiteral("SELECT b.BelegNr FROM %1 k LEFT JOIN tbBuchung b ON b.BuchungID=k.BuchungID "
+                                                     "WHERE k.TerminalBelegNr=? AND k.BuchungID<>?;")
+                                          .arg(HauptTabelle),
+                                      {belegNr, BuchungID});
+        if (!row || row->Eof())
+            return QString();
+        return QStringLiteral("Die Beleg-Nr. %1 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr. %2.")
+            .arg(belegNr, QString::number(mdlDezuzorurodu50::GetFieldValue(row->Fields(0)).toInt()));
+    };
 }
 
 } // namespace KartenVorgang

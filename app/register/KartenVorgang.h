@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace ado { class Connection; }
@@ -38,6 +39,14 @@ struct TerminalDaten
     QString kartenName;
 };
 
+// What the terminal reported of the reversal the payment dialog sent for a payment approved for
+// another amount: a row of its own beside the payment's.
+struct EigeneStornierung
+{
+    std::optional<quint8> ergebnis;
+    TerminalDaten gemeldet;
+};
+
 struct Eintrag
 {
     Art art = Art::Zahlung;
@@ -50,15 +59,25 @@ struct Eintrag
     // What the terminal last reported; nothing when it reported nothing.
     std::optional<quint8> ergebnis;
     TerminalDaten gemeldet;
+    // A payment's: its reversal for another amount approved, once the terminal reported on it.
+    std::optional<EigeneStornierung> stornierung;
 };
 
 // Writes the row of a command about to go to the terminal, replacing any; throws
 // platform::Error when Order.mdb cannot take it (then nothing may be sent).
 void Beginnen(Art art, qint32 buchungID, qint32 belegNr, Currency betrag);
-// The terminal's data of an unsettled payment it reported approved under its receipt number;
-// nothing else.
+// The terminal's data of an unsettled payment it reported approved under its receipt number,
+// with the amount it reported (the amount sent where the report named none); nothing else,
+// nor for an approval of another amount than the one sent.
 std::optional<TerminalDaten> Genehmigt(const Eintrag &eintrag);
-// Keeps a status information with the row; logs and goes on.
+// An unsettled payment the terminal reported approved for another amount than the one sent:
+// never booked. Tells the cashier that the sale or invoice (offen: "der Verkauf bleibt offen",
+// ...) stays unpaid, and whether the terminal reversed the payment under its own receipt
+// number or it is to be reversed there; then removes the rows. False (nothing shown) for any
+// other entry.
+bool AndererBetragMelden(const Eintrag &eintrag, const QString &offen);
+// Keeps a status information with the row of the command it belongs to (a reversal the
+// payment dialog sends for another amount in a row of its own); logs and goes on.
 void Melden(const VyxOposDllExt::TerminalMeldung &meldung) noexcept;
 // Removes the row; logs and goes on.
 void Beenden() noexcept;
@@ -88,5 +107,9 @@ void ZahlungUebertragen(ado::Connection &main, qint32 von, qint32 nach);
 // The terminal's data kept for receipt BuchungID; nothing for a receipt paid before they were
 // kept, or by hand.
 std::optional<TerminalDaten> Zahlung(ado::Connection &main, qint32 BuchungID);
+// The check of a terminal receipt number the cashier types for receipt BuchungID (0: a sale's
+// payment not booked yet): the text naming the other receipt the main database keeps the
+// number for, or empty. For CTerminal::setBelegNrPruefung.
+std::function<QString(const QString &belegNr)> BelegNrPruefung(qint32 BuchungID);
 
 } // namespace KartenVorgang

@@ -54,6 +54,12 @@ void frmKasse::KassenAbschluss(bool bAbschluss)
             FocusInput();
             return;
         }
+        // A card payment or reversal whose answer a former run never booked is settled before
+        // the period and the terminal's day are closed: the closing holds what the terminal made.
+        if (bAbschluss && KartenVorgangKlaeren()) {
+            FocusInput();
+            return;
+        }
         if (bAbschluss
             && platform::ui::MsgBox(QStringLiteral("Möchten Sie vor dem Kassenabschluss eine Entnahme an die Bank erstellen?"),
                                     platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Bankentnahme"))

@@ -351,6 +351,9 @@ bool frmKasse::rechnungsKartenzahlungKlaeren(const KartenVorgang::Eintrag &offen
             return false;
         }
     }
+    // Another amount than the invoice's is never booked for it.
+    if (KartenVorgang::AndererBetragMelden(offen, QStringLiteral("die Rechnung Nr. %1 bleibt offen").arg(offen.belegNr)))
+        return true;
     switch (KartenVorgang::ZahlungFragen(offen, QStringLiteral("Die Rechnung wird als mit Karte bezahlt gebucht."),
                                          QStringLiteral("Die Zahlung wird verworfen, die Rechnung bleibt offen."),
                                          QStringLiteral("Später entscheiden; bis dahin wird nichts bezahlt."))) {

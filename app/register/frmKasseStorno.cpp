@@ -663,9 +663,11 @@ frmKasse::KartenStorno frmKasse::TerminalStorno(qint32 BuchungID)
     if (offen)
         KartenVorgang::Beginnen(KartenVorgang::Art::Storno, BuchungID,
                                 RS_KasseBuchung->Fields(QStringLiteral("BelegNr")).Value().toInt(), terminal->Betrag());
+    terminal->setBelegNrPruefung(KartenVorgang::BelegNrPruefung(BuchungID));
     const auto danach = qScopeGuard([&terminal] {
         terminal->setStatusMeldung({});
         terminal->setStornoBelegNr(QString());
+        terminal->setBelegNrPruefung({});
     });
     if (offen)
         terminal->setStatusMeldung(&KartenVorgang::Melden);

@@ -340,9 +340,13 @@ bool frmKasse::amTerminalBezahlen(VyxOposDllExt::CTerminal &terminal, KartenVorg
     if (vorgang)
         KartenVorgang::Beginnen(art, buchungID, belegNr, terminal.Betrag());
     {
-        const auto danach = qScopeGuard([&terminal] { terminal.setStatusMeldung({}); });
+        const auto danach = qScopeGuard([&terminal] {
+            terminal.setStatusMeldung({});
+            terminal.setBelegNrPruefung({});
+        });
         if (vorgang)
             terminal.setStatusMeldung(&KartenVorgang::Melden);
+        terminal.setBelegNrPruefung(KartenVorgang::BelegNrPruefung(buchungID));
         terminal.Bezahlen();
     }
     if (!terminal.TerminalResult()) {
@@ -371,7 +375,9 @@ void frmKasse::kartenzahlungNichtGebucht(VyxOposDllExt::CTerminal &terminal, boo
         if (answer == platform::ui::vbYes) {
             // The reversal of exactly this payment, by the number the terminal reported for it.
             terminal.setStornoBelegNr(terminal.BelegNr());
+            terminal.setBelegNrPruefung(KartenVorgang::BelegNrPruefung(0));
             terminal.Storno();
+            terminal.setBelegNrPruefung({});
             terminal.setStornoBelegNr(QString());
         }
     } else {
@@ -413,6 +419,9 @@ bool frmKasse::KartenVorgangKlaeren()
         KartenVorgang::Beenden();
         return false;
     }
+    // Another amount than the sale's is never booked for it.
+    if (KartenVorgang::AndererBetragMelden(*offen, QStringLiteral("der Verkauf bleibt offen")))
+        return true;
     switch (KartenVorgang::ZahlungFragen(*offen, QStringLiteral("Der Verkauf wird als Kartenzahlung gebucht."),
                                          QStringLiteral("Die Zahlung wird verworfen, der Verkauf bleibt offen."),
                                          QStringLiteral("Später entscheiden; bis dahin wird der Verkauf nicht bezahlt."))) {

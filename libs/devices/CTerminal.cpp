@@ -50,6 +50,24 @@ void CTerminal::setStatusMeldung(std::function<void(const TerminalMeldung &)> ha
     m_statusMeldung = std::move(handler);
 }
 
+void CTerminal::setBelegNrPruefung(std::function<QString(const QString &belegNr)> check)
+{
+    m_belegNrPruefung = std::move(check);
+}
+
+QString CTerminal::belegNrPruefen(const QString &belegNr) const
+{
+    if (!m_belegNrPruefung)
+        return QString();
+    try {
+        return m_belegNrPruefung(belegNr);
+    } catch (const std::exception &e) {
+        // A number that cannot be checked is not sent.
+        qCWarning(lcTerminal) << "terminal receipt number not checked:" << e.what();
+        return QStringLiteral("Die Beleg-Nr. %1 konnte nicht geprüft werden.").arg(belegNr);
+    }
+}
+
 void CTerminal::melden(const TerminalMeldung &meldung) const
 {
     if (!m_statusMeldung)

@@ -5,6 +5,7 @@
 #include <Currency.h>
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -15,11 +16,17 @@ namespace VyxOposDllExt {
 // What the terminal reported of the running payment or reversal (one status information).
 struct TerminalMeldung
 {
-    quint8 ergebnis = 0;  // 0: approved or made
+    // The result code: 0 approved or made; none when the report carried none or could not be
+    // read (which approves nothing). A refusal stays the command's result code for its
+    // later reports.
+    std::optional<quint8> ergebnis;
     Currency betrag;      // zero when the report carries none
     QString belegNr;
     QString traceNr;
     QString kartenName;
+    // The report is of a reversal: the one the caller asked for, or the one the payment
+    // dialog sends for a payment approved for another amount.
+    bool rueckbuchung = false;
 };
 
 // The card terminal. Only CApplication creates it; its settings come from section
@@ -106,6 +113,13 @@ public:
     // Library-internal: the dialogs hand each status information on.
     void melden(const TerminalMeldung &meldung) const;
 
+    // Checks a terminal receipt number the cashier types (the reversal's, where the register
+    // kept none; a payment's booked by hand): the text why it must not be taken, being the
+    // number the register keeps for another receipt, or empty. Empty handler: any number.
+    void setBelegNrPruefung(std::function<QString(const QString &belegNr)> check);
+    // Library-internal: the dialogs ask it; a failing check refuses the number.
+    QString belegNrPruefen(const QString &belegNr) const;
+
     // Library-internal: the terminal object, made on first use; the dialogs call it and
     // listen to its status events.
     VyxZVTBase::cIngI3500 *ZVTObject();
@@ -127,6 +141,7 @@ private:
     QString m_traceNr;
     QString m_stornoBelegNr;
     std::function<void(const TerminalMeldung &)> m_statusMeldung;
+    std::function<QString(const QString &)> m_belegNrPruefung;
     std::unique_ptr<VyxZVTBase::cIngI3500> m_zvt;
 };
 

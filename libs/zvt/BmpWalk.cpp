@@ -165,12 +165,22 @@ BmpStep NextStatusBmp(const QByteArray &message, int at, BmpSpan &span)
         break;
     }
     case BmpForm::KeyboardDigits: {
-        // The digits run up to a byte 3Ah (or the end); the walk moves on by the tag, the
-        // digits' text and one byte, as the status record has always read the field.
+        // The digits run up to their end byte, 3Ah, or 3Bh for an entry withdrawn; without
+        // one they run to the message's end. The next tag follows the end byte. Any other
+        // byte is no keyboard digit: the field cannot be read, nor anything behind it.
         span.valueAt = at + 1;
-        const qsizetype end = message.indexOf(char(0x3A), at + 1);
-        span.valueEnd = int(end < 0 ? size : end);
-        span.next = at + 2 + int(DigitBytesToString(message, at + 1).size());
+        int i = span.valueAt;
+        while (i < size && quint8(message[i]) >= 0x30 && quint8(message[i]) <= 0x39)
+            ++i;
+        span.valueEnd = i;
+        if (i == size) {
+            span.next = i;
+            return BmpStep::Field;
+        }
+        const quint8 end = quint8(message[i]);
+        if (end != 0x3A && end != 0x3B)
+            return BmpStep::Unreadable;
+        span.next = i + 1;
         return BmpStep::Field;
     }
     }

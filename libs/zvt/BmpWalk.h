@@ -14,7 +14,7 @@ enum class BmpForm {
     LLVar,         // 2 length bytes, then the value
     LLLVar,        // 3 length bytes, then the value
     Tlv,           // the TLV container (tag 06h): a BER length, then the value
-    KeyboardDigits // keyboard digits up to 3Ah (tag 99h)
+    KeyboardDigits // keyboard digits 30h to 39h, ended by 3Ah, or 3Bh for no entry (tag 99h)
 };
 
 struct BmpField
@@ -45,10 +45,13 @@ enum class BmpStep {
     Field,     // span describes the field
     Unknown,   // the field's length cannot be known (a tag outside the protocol, a TLV
                // length form the protocol does not use): the walk ends
-    PastTheEnd // the field's value or length bytes reach past the message's end
+    PastTheEnd, // the field's value or length bytes reach past the message's end
+    Unreadable  // the field's bytes do not follow its form (a keyboard digit outside 30h
+                // to 3Bh): where it ends, and so where the next tag lies, is not known
 };
 
-// The field at position at of message.
+// The field at position at of message. Every field is looked at once, up to its own end:
+// the work grows with the field, not with the rest of the message.
 BmpStep NextStatusBmp(const QByteArray &message, int at, BmpSpan &span);
 
 } // namespace VyxZVTBase::Internal

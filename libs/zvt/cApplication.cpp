@@ -189,6 +189,7 @@ bool cApplication::run(const Command &command, const QString &logText, bool wait
     m_terminalAbortCode = Constants::NoError;
     m_userAbort = false;
     m_approvalReceived = false;
+    m_refusalReceived = false;
     m_kassenProtokollSpaet = false;
     m_fehlerID = Constants::NoError;
     const qint32 result = m_trans->Send(bytes);
@@ -226,11 +227,21 @@ bool cApplication::WaitForAnswer(bool fWaitCompletion)
     return awaitCompletion(CompletionLimitMs);
 }
 
+bool cApplication::completed()
+{
+    // A completion behind a refusal completes a refused command: it failed, for the reason
+    // the terminal reported.
+    if (!m_refusalReceived)
+        return true;
+    m_fehlerID = m_refusalCode;
+    return false;
+}
+
 bool cApplication::awaitCompletion(quint32 limitMs)
 {
     m_trans->PumpOnce();
     if (m_completionReceived)
-        return true;
+        return completed();
     for (;;) {
         if (m_terminalAbort)
             return false;
@@ -247,7 +258,7 @@ bool cApplication::awaitCompletion(quint32 limitMs)
         }
         m_trans->Pump(limitMs - elapsed);
         if (m_completionReceived)
-            return true;
+            return completed();
     }
 }
 
@@ -334,8 +345,15 @@ void cApplication::dispatch(const QByteArray &message)
         m_lastMessage = message;
         m_statusInfo = std::make_shared<cStatusInfo>();
         step([&] { m_statusInfo->setTransferData(message); });
-        if (m_statusInfo->ReturnCode() == 0)
+        // Only a result code decides: a refusal stands whatever follows it, and a message
+        // without a result code, or one that could not be read, approves nothing.
+        if (m_statusInfo->Abgelehnt()) {
+            m_refusalReceived = true;
+            m_refusalCode = m_statusInfo->ReturnCode();
+            m_approvalReceived = false;
+        } else if (m_statusInfo->Genehmigt() && !m_refusalReceived) {
             m_approvalReceived = true;
+        }
         // The host keeps what the terminal reported before the terminal learns that it
         // arrived: a register ended right after the acknowledgement still has it.
         step([&] { emit StatusInfoReceived(); });
@@ -446,6 +464,8 @@ bool cApplication::Abbruch()
     const qint32 terminalAbortCode = m_terminalAbortCode;
     const bool userAbort = m_userAbort;
     const bool approval = m_approvalReceived;
+    const bool refusal = m_refusalReceived;
+    const qint32 refusalCode = m_refusalCode;
     const qint32 code = m_fehlerID;
     const bool accepted = run(command, QStringLiteral("sende Abbruch"), false);
     m_waitingCompletion = true;
@@ -455,7 +475,10 @@ bool cApplication::Abbruch()
     if (terminalAbort)
         m_terminalAbortCode = terminalAbortCode;
     m_terminalAbort = terminalAbort || m_terminalAbort;
-    m_approvalReceived = approval || m_approvalReceived;
+    if (refusal)
+        m_refusalCode = refusalCode;
+    m_refusalReceived = refusal || m_refusalReceived;
+    m_approvalReceived = (approval || m_approvalReceived) && !m_refusalReceived;
     m_userAbort = userAbort || accepted;
     m_fehlerID = m_completionReceived ? Constants::NoError : m_terminalAbort ? m_terminalAbortCode : code;
     return accepted;
@@ -497,8 +520,11 @@ bool cApplication::KassenProtokollAbwarten(quint32 limitMs)
     // Every acknowledgement sent for a terminal message restarts the tick base, as in the
     // command's own wait. A completion that came since the command ended counts as well.
     ElapsedTicks(true);
-    if (!awaitCompletion(limitMs))
+    if (!awaitCompletion(limitMs)) {
+        // Still silent: the end of day may be awaited again.
+        m_kassenProtokollSpaet = m_fehlerID == Constants::ErrorNoCompletion;
         return false;
+    }
     m_fehlerID = Constants::NoError;
     m_umsatzDaten = std::make_shared<cUmsatzData>();
     m_umsatzDaten->TransferData(m_lastMessage);

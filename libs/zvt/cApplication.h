@@ -71,7 +71,8 @@ public:
     bool KassenProtokoll();
     // Right after an end of day that the terminal did not complete within the limit: keeps
     // listening for limitMs more (each message of the terminal restarts it), and takes a
-    // completion that comes meanwhile with its totals. False at once after any other command.
+    // completion that comes meanwhile with its totals. False at once after any other command;
+    // after a wait that stayed silent it may be called again.
     bool KassenProtokollAbwarten(quint32 limitMs);
     bool DiagnoseAnfrage();
     // Payment type and tracks out of their bytes give false (503).
@@ -96,6 +97,8 @@ private:
     bool WaitForAnswer(bool fWaitCompletion);
     // The running command's completion, awaited up to limitMs from the terminal's last message.
     bool awaitCompletion(quint32 limitMs);
+    // The running command's completion came: whether it succeeded.
+    bool completed();
     void oTrans_Received();
     void dispatch(const QByteArray &message);
     void SendAck();
@@ -114,8 +117,12 @@ private:
     qint32 m_terminalAbortCode = 0;
     bool m_userAbort = false;
     // A status information with result 00 arrived for the running command: the terminal
-    // approved it, whatever comes after.
+    // approved it, whatever comes after, unless it refuses it.
     bool m_approvalReceived = false;
+    // A status information with a result other than 00 arrived for the running command: the
+    // terminal refused it, whatever comes after.
+    bool m_refusalReceived = false;
+    qint32 m_refusalCode = 0;
     // The running command waits for its completion: an abort sent now is the cashier's abort
     // of that command, not a command of its own.
     bool m_waitingCompletion = false;

@@ -72,7 +72,8 @@ public:
     bool KassenProtokoll();
     // Right after an end of day that ended without the terminal's completion (FehlerID: no
     // completion): listens limitMs more and takes a completion that comes meanwhile, with its
-    // totals, as KassenProtokoll would have. False at once after any other command.
+    // totals, as KassenProtokoll would have. False at once after any other command; after a
+    // wait that stayed silent it may be called again.
     bool KassenProtokollAbwarten(quint32 limitMs);
     bool Kopiedruck();
     bool Logging() const;

@@ -40,6 +40,8 @@ public:
     QByteArray spur3;
     QByteArray transferData;
     quint8 returnCode = 0;
+    bool returnCodeReceived = false;
+    bool readable = true;
     QString tastaturEingabe;
 };
 
@@ -96,6 +98,7 @@ void cStatusInfo::Private::fill(const QByteArray &message, const BmpSpan &span)
         break;
     case 0x27:
         returnCode = quint8(value[0]);
+        returnCodeReceived = true;
         break;
     case 0x29:
         terminalId = bcdNumber(value);
@@ -146,6 +149,7 @@ cStatusInfo::~cStatusInfo() = default;
 void cStatusInfo::setTransferData(const QByteArray &message)
 {
     d->transferData = message;
+    d->readable = true;
     int at = DataStart(message);
     int previous = -1;
     while (at < message.size() && at != previous) {
@@ -154,9 +158,13 @@ void cStatusInfo::setTransferData(const QByteArray &message)
         const BmpStep step = NextStatusBmp(message, at, span);
         if (step == BmpStep::Unknown)
             break;
-        if (step == BmpStep::PastTheEnd)
-            ThrowOutOfRange(QStringLiteral("Das Feld %1 der Statusinformation reicht über das Ende der Nachricht.")
+        if (step != BmpStep::Field) {
+            d->readable = false;
+            ThrowOutOfRange((step == BmpStep::PastTheEnd
+                                 ? QStringLiteral("Das Feld %1 der Statusinformation reicht über das Ende der Nachricht.")
+                                 : QStringLiteral("Das Feld %1 der Statusinformation ist nicht lesbar."))
                                 .arg(int(span.field->tag), 2, 16, QLatin1Char('0')));
+        }
         d->fill(message, span);
         at = span.next;
     }
@@ -186,6 +194,9 @@ QString cStatusInfo::KartenName() const
 
 QString cStatusInfo::TastaturEingabe() const { return d->tastaturEingabe; }
 quint8 cStatusInfo::ReturnCode() const { return d->returnCode; }
+bool cStatusInfo::Lesbar() const { return d->readable; }
+bool cStatusInfo::Genehmigt() const { return d->readable && d->returnCodeReceived && d->returnCode == 0; }
+bool cStatusInfo::Abgelehnt() const { return d->returnCodeReceived && d->returnCode != 0; }
 QByteArray cStatusInfo::Spur1() const { return d->spur1; }
 QByteArray cStatusInfo::TransferData() const { return d->transferData; }
 QByteArray cStatusInfo::Spur3() const { return d->spur3; }

@@ -239,8 +239,17 @@ void ZvtTerminalSimulator::finishStep()
 void ZvtTerminalSimulator::writeFrame(const QByteArray &frameBytes)
 {
     if (!m_cutAtRandom) {
-        m_toRegister += frameBytes;
-        m_line.write(frameBytes);
+        // A frame longer than the line's buffer goes out in pieces, each once the register has
+        // taken the one before: written at once it would block the test's only thread.
+        constexpr int Piece = 1024;
+        if (frameBytes.size() <= Piece) {
+            m_toRegister += frameBytes;
+            m_line.write(frameBytes);
+            return;
+        }
+        for (qsizetype from = 0; from < frameBytes.size(); from += Piece)
+            m_chunks << frameBytes.mid(from, Piece);
+        writeChunks();
         return;
     }
     std::uniform_int_distribution<int> cutCount(0, 3);

@@ -208,9 +208,11 @@ void ZvtDialogFrame::onStatus(int, const QString &text)
     terminalStatus(shown);
 }
 
-void ZvtDialogFrame::startCommand()
+void ZvtDialogFrame::startCommand(bool reversal)
 {
     m_reported.reset();
+    m_refusal.reset();
+    m_reversal = reversal;
 }
 
 void ZvtDialogFrame::onStatusInfo()
@@ -220,16 +222,27 @@ void ZvtDialogFrame::onStatusInfo()
     if (!m_zvt)
         return;
     m_reported = m_zvt->StatusInfo();
-    if (CTerminal *t = terminal(); t && m_reported)
-        t->melden({m_reported->ReturnCode(), m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(),
-                   m_reported->KartenName()});
+    if (!m_reported)
+        return;
+    if (!m_refusal && m_reported->Abgelehnt())
+        m_refusal = m_reported->ReturnCode();
+    std::optional<quint8> ergebnis = m_refusal;
+    if (!ergebnis && m_reported->Genehmigt())
+        ergebnis = quint8(0);
+    if (CTerminal *t = terminal())
+        t->melden({ergebnis, m_reported->Betrag(), m_reported->BelegNr(), m_reported->Trace(), m_reported->KartenName(),
+                   m_reversal});
     statusReported();
 }
 
 bool ZvtDialogFrame::approvedWithoutCompletion() const
 {
-    return m_zvt && m_reported && m_reported->ReturnCode() == 0
-           && m_zvt->FehlerID() == VyxZVTBase::Constants::ErrorNoCompletion;
+    return m_zvt && approvedReport() && m_zvt->FehlerID() == VyxZVTBase::Constants::ErrorNoCompletion;
+}
+
+bool ZvtDialogFrame::approvedReport() const
+{
+    return m_reported && !m_refusal && m_reported->Genehmigt();
 }
 
 void ZvtDialogFrame::showFailureSymbol()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -64,13 +65,18 @@ protected:
     // what the terminal reported of this payment or reversal, whatever became of the
     // completion after it. The library keeps the last record of any command, which may be a
     // former transaction's.
-    void startCommand();
+    // reversal: the command is a reversal (its reports say so).
+    void startCommand(bool reversal = false);
     std::shared_ptr<VyxZVTBase::cStatusInfo> reported() const { return m_reported; }
     // True when the running command ended without the terminal's last word (no completion
     // within the library's limit: the line dropped, the terminal went off) after a status
-    // information of it with result 00. A refusal or an abort, the terminal's or an
+    // information of it that approved it (approvedReport). A refusal or an abort, the terminal's or an
     // acknowledged one of the cashier's, is a last word and gives false.
     bool approvedWithoutCompletion() const;
+    // The terminal approved the running command: its last status information carried the
+    // result 00, and none of it a refusal. A status information without a result code, or
+    // one that could not be read, approves nothing.
+    bool approvedReport() const;
 
     CTerminal *terminal() const;
     VyxZVTBase::cIngI3500 *zvt() const { return m_zvt; }
@@ -97,6 +103,9 @@ private:
     CApplication *m_application = nullptr;
     VyxZVTBase::cIngI3500 *m_zvt = nullptr;
     std::shared_ptr<VyxZVTBase::cStatusInfo> m_reported;
+    // The result code of a refusal the running command's status informations reported.
+    std::optional<quint8> m_refusal;
+    bool m_reversal = false;
     VyxWizardControls::WizardPane *m_pane = nullptr;
     QLabel *m_imgInfo = nullptr;
     QLabel *m_imgCancel = nullptr;

@@ -80,7 +80,7 @@ void frmKartenZahlungZVT::mainTimer_Timer()
         const bool approvedOnly = !ok && approvedWithoutCompletion();
         // An approval of another amount than asked (a partial approval, an amount changed at
         // the terminal) is never booked as the asked amount.
-        if ((ok || approvedOnly) && report && report->ReturnCode() == 0 && report->Betrag() != Currency()
+        if ((ok || approvedOnly) && report && !report->Abgelehnt() && report->Betrag() != Currency()
             && report->Betrag() != t->Betrag()) {
             otherAmountApproved(*report);
             return;
@@ -113,7 +113,8 @@ void frmKartenZahlungZVT::mainTimer_Timer()
             QStringLiteral("Abbruch am EC-Terminal..."));
         if (answer == platform::ui::vbYes) {
             t->setKartenName(QStringLiteral("Unbekannt"));
-            t->setBelegNr(QString());
+            t->setBelegNr(belegNrVonHand());
+            t->setTraceNr(QString());
             t->setTerminalResult(true);
             platform::ui::DoEvents();
             Internal::Pause(100);
@@ -129,6 +130,32 @@ void frmKartenZahlungZVT::mainTimer_Timer()
         m_running = false;
         qCWarning(lcKartenZahlungZVT) << "card payment ended:" << e.what();
         finish();
+    }
+}
+
+QString frmKartenZahlungZVT::belegNrVonHand()
+{
+    CTerminal *t = terminal();
+    for (;;) {
+        const std::optional<QString> eingabe = platform::ui::InputBox(
+            QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.\n\n"
+                           "Ohne Beleg-Nr. wird die Zahlung ohne sie verbucht."),
+            QStringLiteral("Beleg-Nr. des EC-Terminals"));
+        const QString text = eingabe ? eingabe->trimmed() : QString();
+        if (text.isEmpty())
+            return QString();
+        bool isNumber = false;
+        const int nummer = text.toInt(&isNumber);
+        if (!isNumber || nummer < 0 || nummer > 9999) {
+            platform::ui::MsgBox(QStringLiteral("Die Beleg-Nr. des EC-Terminals ist eine Zahl von 0 bis 9999."),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+            continue;
+        }
+        const QString belegNr = QString::number(nummer);
+        const QString fremd = t ? t->belegNrPruefen(belegNr) : QString();
+        if (fremd.isEmpty())
+            return belegNr;
+        platform::ui::MsgBox(fremd, platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
     }
 }
 
@@ -153,7 +180,7 @@ void frmKartenZahlungZVT::otherAmountApproved(const VyxZVTBase::cStatusInfo &rep
     bool isNumber = false;
     const int belegNr = report.BelegNr().toInt(&isNumber);
     if (isNumber) {
-        startCommand();
+        startCommand(true);
         const bool ok = zvt()->Storno(belegNr, -1);
         const std::shared_ptr<VyxZVTBase::cStatusInfo> back = reported();
         const bool madeAlone = !ok && approvedWithoutCompletion() && back->Betrag() == genommen;
@@ -187,7 +214,7 @@ void frmKartenZahlungZVT::statusReported()
 {
     const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
     CTerminal *t = terminal();
-    if (!m_running || !report || report->ReturnCode() != 0 || !t)
+    if (!m_running || !approvedReport() || !t)
         return;
     // The approval counts whatever the cashier clicks now: there is nothing left to cancel.
     m_approved = true;

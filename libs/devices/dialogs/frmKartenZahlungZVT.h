@@ -10,7 +10,7 @@ namespace VyxOposDllExt {
 // terminal's answer is in or its time is up: an abort the terminal refuses leaves the payment
 // running, and once the terminal approved it the dialog says so and cannot be cancelled. An
 // unsuccessful payment asks whether to book it as a card payment all the same (No is the
-// default answer); one the terminal approved for its amount and then never completed counts
+// default answer), and then for the terminal's receipt number of it; one the terminal approved for its amount and then never completed counts
 // as made; one approved for another amount is never booked: the terminal reverses it.
 class frmKartenZahlungZVT : public ZvtDialogFrame
 {
@@ -30,6 +30,9 @@ protected:
 
 private:
     void otherAmountApproved(const VyxZVTBase::cStatusInfo &report);
+    // The terminal's receipt number of a payment booked by hand, as the cashier gives it
+    // (refused while the register keeps it for another receipt); empty when none is given.
+    QString belegNrVonHand();
 
     platform::ui::Button *m_cancel = nullptr;
     QLabel *m_betrag = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CTerminal.h"
 
+#include <DialogSeam.h>
 #include <Twips.h>
 #include <VyxZVTBaseConstants.h>
 #include <Windows.h>
@@ -68,16 +69,30 @@ bool frmKassenSchnittZVT::spaeterAbschluss()
     // Silence for the whole limit: the terminal may still be sending the day to its centre.
     // The cashier sees that the register waits on; the closing counts as made when the
     // terminal completes it meanwhile.
-    if (zvt()->FehlerID() != VyxZVTBase::Constants::ErrorNoCompletion)
-        return false;
-    setInfo({QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen."),
-             QStringLiteral("Sein Abschluss wird noch %1 Sekunden angenommen.").arg(SpaeterAbschlussMs / 1000)});
-    platform::ui::DoEvents();
-    if (zvt()->KassenProtokollAbwarten(SpaeterAbschlussMs)) {
-        qCInfo(lcKassenSchnittZVT) << "end of day completed after the limit, taken";
-        return true;
+    // A completion the register takes in is a closing made, however late it comes: while the
+    // terminal stays silent, the cashier decides whether the register waits on.
+    for (;;) {
+        if (zvt()->FehlerID() != VyxZVTBase::Constants::ErrorNoCompletion)
+            return false;
+        setInfo({QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen."),
+                 QStringLiteral("Sein Abschluss wird noch %1 Sekunden angenommen.").arg(SpaeterAbschlussMs / 1000)});
+        platform::ui::DoEvents();
+        if (zvt()->KassenProtokollAbwarten(SpaeterAbschlussMs)) {
+            qCInfo(lcKassenSchnittZVT) << "end of day completed after the limit, taken";
+            return true;
+        }
+        if (zvt()->FehlerID() != VyxZVTBase::Constants::ErrorNoCompletion)
+            return false;
+        const int answer = platform::ui::MsgBox(
+            QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen.\n\n"
+                           "Möchten Sie weiter auf seinen Abschluss warten? Sonst gilt der Kassenschnitt als nicht "
+                           "durchgeführt."),
+            platform::ui::vbYesNo | platform::ui::vbQuestion, QStringLiteral("Kassenschnitt..."));
+        if (answer != platform::ui::vbYes) {
+            // A completion that came while the cashier read the question still counts.
+            return zvt()->KassenProtokollAbwarten(0);
+        }
     }
-    return false;
 }
 
 } // namespace VyxOposDllExt

@@ -104,7 +104,17 @@ void frmStornoZVT::cmdOK_Click()
             again();
             return;
         }
-        startCommand();
+        // Without a kept number, one the register keeps for another receipt is never sent: its
+        // reversal would give another customer's payment back.
+        if (const QString fremd = kept.isEmpty() ? t->belegNrPruefen(QString::number(*belegNr)) : QString();
+            !fremd.isEmpty()) {
+            platform::ui::MsgBox(fremd + QStringLiteral("\n\nEs wird nur die Zahlung dieses Belegs storniert."),
+                                 platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("ZVT Schnittstelle..."));
+            m_belegNr->setText(QString());
+            again();
+            return;
+        }
+        startCommand(true);
         const bool ok = zvt()->Storno(*belegNr, -1);
         // What the terminal reported of this reversal. The payment's amount, where the caller
         // knows it, is what must come back: a mistyped receipt number reverses another
@@ -112,7 +122,7 @@ void frmStornoZVT::cmdOK_Click()
         const std::shared_ptr<VyxZVTBase::cStatusInfo> report = reported();
         const Currency expected = t->Betrag();
         const bool made = ok || approvedWithoutCompletion();
-        if (made && report && report->ReturnCode() == 0 && expected != Currency() && report->Betrag() != Currency()
+        if (made && report && !report->Abgelehnt() && expected != Currency() && report->Betrag() != Currency()
             && report->Betrag() != expected) {
             otherPaymentReversed(*belegNr, *report, expected);
             return;

@@ -138,17 +138,21 @@ protected:
     // typed into the reversal dialog.
     void imJournalStornieren(qint32 buchungID, const QString &terminalBeleg)
     {
+        imJournalStornieren(buchungID, QStringList{terminalBeleg});
+    }
+    // The same with a number typed each time the dialog's field is open for one, in turn; once
+    // they are all typed, the dialog is confirmed with the number it shows.
+    void imJournalStornieren(qint32 buchungID, const QStringList &terminalBelege)
+    {
         modals.set(QStringLiteral("frmSetBelegStorno"), [](QWidget *dialog) {
             vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevStornoText"))->setText(QStringLiteral("Falsch"));
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
-        // The number is typed once; a dialog still open after it (the number refused) is
-        // confirmed with the number it offers.
-        auto getippt = std::make_shared<bool>(false);
-        modals.set(QStringLiteral("frmStornoZVT"), [terminalBeleg, getippt](QWidget *dialog) {
-            if (!*getippt)
-                vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"))->setText(terminalBeleg);
-            *getippt = true;
+        auto offen = std::make_shared<QStringList>(terminalBelege);
+        modals.set(QStringLiteral("frmStornoZVT"), [offen](QWidget *dialog) {
+            auto *feld = vyxtest::control<platform::ui::CaptionEdit>(dialog, QStringLiteral("sevBelegNr"));
+            if (!offen->isEmpty() && feld->isEnabled())
+                feld->setText(offen->takeFirst());
             vyxtest::click(dialog, QStringLiteral("cmdOK"));
         });
         kasse->LoadKasseBuchungen();
@@ -196,6 +200,28 @@ protected:
         EXPECT_EQ(value(*gConnection, QStringLiteral("SELECT IstBestand FROM tbArtikel WHERE EAN='4001';")).toDouble(), 10)
             << row;
     }
+    // The terminal approves `approved` (twelve BCD digits) for the payment of `asked` under its
+    // receipt, completes, and reverses the receipt when the dialog sends the reversal
+    // (reported made under its number `reversal`); inReversal runs before the reversal's
+    // completion.
+    void anderenBetragGenehmigen(const char *asked, const char *approved, const char *receipt, const char *reversal,
+                                 const std::function<void()> &inReversal = {})
+    {
+        zvt->simulator.expect(bytes("06 01 07 04") + bytes(asked)).send(bytes("80 00 00"));
+        zvt->simulator.send(statusInfo("00", approved, receipt)).send(bytes("06 0F 00"));
+        zvt->simulator.expect(bytes("06 30 06 73 09 15 87") + bytes(receipt)).send(bytes("80 00 00"));
+        zvt->simulator.send(statusInfo("00", approved, reversal));
+        if (inReversal)
+            zvt->simulator.then(inReversal);
+        zvt->simulator.send(bytes("06 0F 00"));
+    }
+    // The sale open, nothing left unsettled, no card payment in the X figures.
+    void expectNothingBooked(const char *row)
+    {
+        expectSaleOpen(row);
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << row;
+        EXPECT_EQ(xBericht().karten, 0) << row;
+    }
 
     // The Z closing's dialogs answered: 0,00 counted, no withdrawal to the bank. The open
     // period's AbschlussID.
@@ -207,6 +233,20 @@ protected:
         });
         dialogs.expectMessage(QStringLiteral("Bankentnahme"), QStringLiteral("Entnahme an die Bank"), platform::ui::vbNo);
         return kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    }
+    // The Z closing with the terminal's end of day, which completes; the closing signs the
+    // cashier off, and the terminal with him. The closed period's AbschlussID.
+    qint32 zAbschliessen()
+    {
+        const qint32 periode = zAbschlussDialoge();
+        accept("06 50 03 73 09 15");
+        zvt->simulator.send(bytes("06 0F 00"));
+        accept("06 02 00");
+        kasse->KassenAbschluss(true);
+        kasse = nullptr;
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return periode;
     }
     // A printed, unpaid invoice of 50,00 (number nr); its BuchungID.
     qint32 rechnung(qint32 nr)
@@ -432,9 +472,10 @@ TEST_F(KarteTest, AnApprovalWhoseCompletionNeverComesIsBookedAsPaidOnce)
 // terminal receipt 103) cancelled with the number of receipt 1 (14,88, 101) typed: refused
 // before anything reaches the terminal, the dialog then offers 103, and the reversal of 103
 // gives back 8,49 and cancels receipt 2. A receipt paid before the register kept the
-// terminal's number (its row removed here) keeps the typed number with the amount check: 103
-// typed for receipt 1 reverses 8,49, and receipt 1 stays as it was, the cashier told what the
-// terminal gave back and under which numbers.
+// terminal's number (its row removed here) refuses 103, which the register keeps for receipt
+// 2's cancellation, and keeps another typed number with the amount check: 104 typed for
+// receipt 1 reverses 8,49, and receipt 1 stays as it was, the cashier told what the terminal
+// gave back and under which numbers.
 TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
 {
     ArtikelDaten kaffee;
@@ -469,16 +510,19 @@ TEST_F(KarteTest, AReversalGoesOnlyToTheReceiptsOwnPayment)
     EXPECT_EQ(sent("06 30"), 1) << "nothing went out for the other receipt's number";
 
     gConnection->Execute(QStringLiteral("DELETE FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg1});
-    accept("06 30 06 73 09 15 87 01 03");
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 103 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 01 04");
     zvt->simulator.send(statusInfo("00", "00 00 00 00 08 49", "01 06")).send(bytes("06 0F 00"));
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
-                          QStringLiteral("Das EC-Terminal hat 8,49 € zurückgebucht (Beleg-Nr. 103, Storno-Beleg-Nr. 106), "
+                          QStringLiteral("Das EC-Terminal hat 8,49 € zurückgebucht (Beleg-Nr. 104, Storno-Beleg-Nr. 106), "
                                          "die zu stornierende Kartenzahlung lautet aber über 14,88 €."),
                           platform::ui::vbOK);
     dialogs.expectMessage(QStringLiteral("Systemmeldung..."), QStringLiteral("Der Beleg wurde nicht storniert."),
                           platform::ui::vbOK);
     shown.clear();
-    imJournalStornieren(beleg1, QStringLiteral("103"));
+    imJournalStornieren(beleg1, QStringList{QStringLiteral("103"), QStringLiteral("104")});
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(storniert(beleg1));
@@ -541,16 +585,63 @@ TEST_F(KarteTest, AbbrechenWhileTheTerminalWorksNeverChargesTwice)
     EXPECT_EQ(x.karte, euro("14,88"));
 }
 
+// Receipt 1 paid by card under the terminal's 110; receipt 2's status lost and the payment
+// booked by hand without the terminal's number. Its cancellation with 110 typed is refused
+// before anything is sent (110 is receipt 1's), and 119, typed then, is reversed: receipt 2 is
+// cancelled, receipt 1 stays as it was. Receipt 3 booked by hand with the terminal's 121 given
+// keeps it, and its cancellation offers 121 and reverses it.
+TEST_F(KarteTest, ATypedReversalNumberOfAnotherReceiptIsRefused)
+{
+    open();
+    const qint32 beleg1 = karteBezahlt("00 00 00 00 14 88", "01 10");
+    const QString prompt = QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.");
+    const auto vonHand = [&](const std::optional<QString> &nummer) {
+        enter(QStringLiteral("4001"));
+        accept("06 01 07 04 00 00 00 00 14 88");
+        zvt->simulator.advanceClock(120000);
+        dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                              QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                              platform::ui::vbYes)
+            .expectInput(prompt, nummer);
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt();
+    };
+    const qint32 beleg2 = vonHand(std::nullopt);
+    ASSERT_NE(beleg2, beleg1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbKartenZahlung WHERE BuchungID=?;"), {beleg2}).toInt(), 0);
+
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Die Beleg-Nr. 110 des EC-Terminals gehört zur Kartenzahlung von Beleg Nr. 1."),
+                          platform::ui::vbOK);
+    accept("06 30 06 73 09 15 87 01 19");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 20")).send(bytes("06 0F 00"));
+    imJournalStornieren(beleg2, QStringList{QStringLiteral("110"), QStringLiteral("119")});
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(storniert(beleg2));
+    EXPECT_FALSE(storniert(beleg1));
+    EXPECT_EQ(sent("06 30"), 1) << "only 119 went to the terminal";
+
+    const qint32 beleg3 = vonHand(QStringLiteral("121"));
+    EXPECT_EQ(terminalBeleg(beleg3), QStringLiteral("121"));
+    accept("06 30 06 73 09 15 87 01 21");
+    zvt->simulator.send(statusInfo("00", "00 00 00 00 14 88", "01 22")).send(bytes("06 0F 00"));
+    imJournalStornieren(beleg3, QStringList());
+    expectScriptDone();
+    EXPECT_EQ(sent("06 30 06 73 09 15 87 01 21"), 1) << "the kept number offered and sent";
+    EXPECT_TRUE(storniert(beleg3));
+    EXPECT_FALSE(storniert(beleg1));
+}
+
 // 5,00 approved and completed for a sale of 14,88 (a partial approval): the cashier is told
 // both amounts, the terminal reverses its receipt 117 at once, and nothing is booked; the sale
 // stays open for another payment.
 TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
 {
     open();
-    accept("06 01 07 04 00 00 00 00 14 88");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 17")).send(bytes("06 0F 00"));
-    accept("06 30 06 73 09 15 87 01 17");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 05 00", "01 18")).send(bytes("06 0F 00"));
+    anderenBetragGenehmigen("00 00 00 00 14 88", "00 00 00 00 05 00", "01 17", "01 18");
     dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
                           QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. 117), zu zahlen sind aber 14,88 €."),
                           platform::ui::vbOK);
@@ -560,10 +651,7 @@ TEST_F(KarteTest, AnotherAmountApprovedIsNeverBookedAsTheSale)
     kasse->cmdKarte_Click();
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
-    expectSaleOpen("another amount");
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
-    const XFiguren x = xBericht();
-    EXPECT_EQ(x.karten, 0);
+    expectNothingBooked("another amount");
 }
 
 // An invoice paid by card at the register, as a sale's card payment: written down in Order.mdb
@@ -653,6 +741,30 @@ protected:
         QFile(orderFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         reopenCompany();
     }
+    // Invoice 12 (50,00) paid by card: the terminal approves under receipt and the program is
+    // killed before the completion; the run itself then ends with the terminal's abort ("Nein"),
+    // the invoice unpaid, and the next start's question is answered "Abbrechen". Its BuchungID.
+    qint32 rechnungGenehmigtBeimKill(const char *receipt)
+    {
+        const qint32 rg = rechnung(12);
+        accept("06 01 07 04 00 00 00 00 50 00");
+        zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", receipt))
+            .then([this] { killNow(); })
+            .send(bytes("06 1E 01 6C"));
+        dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
+                              QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
+                              platform::ui::vbNo);
+        rechnungMitKarte(12);
+        expectScriptDone();
+        EXPECT_FALSE(bezahlt(rg));
+        EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
+        dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), RechnungOffen, platform::ui::vbCancel);
+        restart();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_FALSE(bezahlt(rg));
+        return rg;
+    }
+    const QString RechnungOffen = QStringLiteral("Die Kartenzahlung der Rechnung Nr. 12 über 50,00 €");
     const QString m_copy = env.path(QStringLiteral("OrderBeimKill.mdb"));
 };
 
@@ -713,23 +825,8 @@ TEST_F(KarteKillTest, APaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
 TEST_F(KarteKillTest, AnInvoicesCardPaymentInFlightWhenTheProgramEndsIsSettledAtTheNextStart)
 {
     open();
-    const qint32 rg = rechnung(12);
-    accept("06 01 07 04 00 00 00 00 50 00");
-    zvt->simulator.send(statusInfo("00", "00 00 00 00 50 00", "01 31"))
-        .then([this] { killNow(); })
-        .send(bytes("06 1E 01 6C"));
-    dialogs.expectMessage(QStringLiteral("Abbruch am EC-Terminal..."),
-                          QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?"),
-                          platform::ui::vbNo);
-    rechnungMitKarte(12);
-    expectScriptDone();
-    EXPECT_FALSE(bezahlt(rg));
-    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0) << "settled by the run itself";
-
-    const QString offen = QStringLiteral("Die Kartenzahlung der Rechnung Nr. 12 über 50,00 €");
-    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
-    restart();
-    EXPECT_EQ(dialogs.pending(), 0u);
+    const qint32 rg = rechnungGenehmigtBeimKill("01 31");
+    const QString offen = RechnungOffen;
     EXPECT_TRUE(dialogs.requests().back().text.contains(
         QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 50,00 €, Beleg-Nr. 131.")))
         << dialogs.requests().back().text.toStdString();
@@ -758,6 +855,117 @@ TEST_F(KarteKillTest, AnInvoicesCardPaymentInFlightWhenTheProgramEndsIsSettledAt
     expectScriptDone();
     EXPECT_EQ(dialogs.pending(), 0u);
     EXPECT_FALSE(bezahlt(rg));
+}
+
+// 5,00 approved for the sale of 14,88 (receipt 103) and the program killed while the cashier
+// reads so; the payment dialog then reverses 103 in the run that was killed. The next start
+// says what the terminal reported and books nothing: the sale stays open, and the cashier is
+// asked to see at the terminal whether 103 was reversed. Killed instead while the dialog's
+// reversal of 105 runs (reported made, 106): the reversal's report has its own row, the
+// payment still reads approved over 5,00 under 105, and the next start says that 105 was
+// reversed. The register books no card payment; the terminal keeps nothing.
+TEST_F(KarteKillTest, AnotherAmountApprovedWhenTheProgramEndsIsNeverBookedAsTheSale)
+{
+    open();
+    const QString anders = QStringLiteral("Das EC-Terminal hat 5,00 € genehmigt (Beleg-Nr. %1), zu zahlen sind aber 14,88 €.");
+    const auto bezahlen = [&](const char *receipt, const QString &nr, const char *reversal, bool killAtTheMessage) {
+        anderenBetragGenehmigen("00 00 00 00 14 88", "00 00 00 00 05 00", receipt, reversal,
+                                killAtTheMessage ? std::function<void()>() : [this] { killNow(); });
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), anders.arg(nr), platform::ui::vbOK);
+        if (killAtTheMessage)
+            dialogs.whileShown([this] { killNow(); });
+        dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("wurde am EC-Terminal storniert."),
+                              platform::ui::vbOK);
+        kasse->cmdKarte_Click();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u);
+        expectSaleOpen("the run that was killed");
+    };
+
+    bezahlen("01 03", QStringLiteral("103"), "01 04", true);
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          anders.arg(QStringLiteral("103")) + QStringLiteral(" Die Zahlung wird nicht verbucht, der Verkauf "
+                                                                             "bleibt offen."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    const QString erste = dialogs.requests().back().text;
+    EXPECT_TRUE(erste.contains(QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 5,00 €, Beleg-Nr. 103.")))
+        << erste.toStdString();
+    EXPECT_TRUE(erste.contains(QStringLiteral("Bitte prüfen Sie am EC-Terminal, ob die Zahlung über 5,00 € (Beleg-Nr. 103) "
+                                              "storniert wurde")))
+        << erste.toStdString();
+    expectNothingBooked("another amount, killed at its message");
+
+    bezahlen("01 05", QStringLiteral("105"), "01 06", false);
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          QStringLiteral("Die Zahlung über 5,00 € (Beleg-Nr. 105) wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(dialogs.requests().back().text.contains(
+        QStringLiteral("Das EC-Terminal meldete zuletzt: genehmigt über 5,00 €, Beleg-Nr. 105.")))
+        << dialogs.requests().back().text.toStdString();
+    expectNothingBooked("another amount, killed in its reversal");
+}
+
+// Invoice 12 (50,00) approved at 10,00 by the terminal (receipt 114), the program killed while
+// the cashier reads so: the next start books nothing, and the invoice stays open.
+TEST_F(KarteKillTest, AnInvoiceApprovedForAnotherAmountWhenTheProgramEndsStaysOpen)
+{
+    open();
+    const qint32 rg = rechnung(12);
+    anderenBetragGenehmigen("00 00 00 00 50 00", "00 00 00 00 10 00", "01 14", "01 15");
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."),
+                          QStringLiteral("Das EC-Terminal hat 10,00 € genehmigt (Beleg-Nr. 114), zu zahlen sind aber 50,00 €."),
+                          platform::ui::vbOK)
+        .whileShown([this] { killNow(); });
+    dialogs.expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("wurde am EC-Terminal storniert."),
+                          platform::ui::vbOK);
+    rechnungMitKarte(12);
+    expectScriptDone();
+    EXPECT_FALSE(bezahlt(rg));
+
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."),
+                          QStringLiteral("Die Zahlung wird nicht verbucht, die Rechnung Nr. 12 bleibt offen."),
+                          platform::ui::vbOK);
+    restart();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_FALSE(bezahlt(rg));
+    EXPECT_EQ(count(*gOrderConnection, "SELECT COUNT(*) FROM tbKartenVorgang;"), 0);
+    EXPECT_EQ(sent("06 01"), 1) << "nothing charged again";
+}
+
+// Invoice 12 (50,00) paid by card, approved (receipt 114), the program killed before the
+// completion and the start's question answered "Abbrechen". The Z closing asks about it first:
+// "Abbrechen" closes nothing and sends nothing to the terminal; "Ja" books the invoice into
+// this period, and the next Z holds the 50,00 the terminal's end of day holds.
+TEST_F(KarteKillTest, TheZClosingFirstSettlesAnUnsettledPayment)
+{
+    open();
+    const qint32 rg = rechnungGenehmigtBeimKill("01 14");
+    const QString offen = RechnungOffen;
+    // The sale on the screen is done with: a Z wants none.
+    gOrderConnection->Execute(QStringLiteral("DELETE FROM tbBestellung;"));
+    kasse->LoadBestellungen();
+
+    const qint32 periode = kasse->RS_KassenAbschluss->Fields(QStringLiteral("AbschlussID")).Value().toInt();
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbCancel);
+    kasse->KassenAbschluss(true);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), 0);
+    EXPECT_EQ(sent("06 50"), 0) << "the terminal's day is not closed either";
+
+    dialogs.expectMessage(QStringLiteral("Offene Kartenzahlung am EC-Terminal..."), offen, platform::ui::vbYes);
+    kasse->KassenAbschluss(true);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    ASSERT_TRUE(bezahlt(rg));
+    EXPECT_EQ(value(QStringLiteral("SELECT AbschlussID FROM tbBuchung WHERE BuchungID=?;"), {rg}).toInt(), periode);
+
+    zAbschliessen();
+    EXPECT_EQ(value(QStringLiteral("SELECT IsAbschluss FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toInt(), -1);
+    EXPECT_EQ(value(QStringLiteral("SELECT KarteBrutto FROM tbKassenAbschluss WHERE AbschlussID=?;"), {periode}).toCurrency(),
+              euro("50,00"));
 }
 
 // Receipt paid 14,88 (terminal 117); its reversal reported made by the terminal (119) and the
@@ -865,14 +1073,7 @@ TEST_F(KarteTest, AReversalReportedWithoutItsCompletionCancelsTheReceipt)
 
     // The Z closing, with the terminal's end of day; the closing signs the cashier off, and the
     // terminal with him.
-    const qint32 periode = zAbschlussDialoge();
-    accept("06 50 03 73 09 15");
-    zvt->simulator.send(bytes("06 0F 00"));
-    accept("06 02 00");
-    kasse->KassenAbschluss(true);
-    kasse = nullptr;
-    expectScriptDone();
-    EXPECT_EQ(dialogs.pending(), 0u);
+    const qint32 periode = zAbschliessen();
     const auto z = [this, periode](const char *column) {
         return value(QStringLiteral("SELECT %1 FROM tbKassenAbschluss WHERE AbschlussID=?;").arg(QString::fromLatin1(column)),
                      {periode});

@@ -38,6 +38,7 @@ Currency euro(const char *text)
 
 const QString Question = QStringLiteral("Möchten Sie die Zahlung jetzt als Kartenzahlung im Kassensystem verbuchen?");
 const QString QuestionTitle = QStringLiteral("Abbruch am EC-Terminal...");
+const QString BelegNrPrompt = QStringLiteral("Geben Sie die Beleg-Nr. ein, unter der das EC-Terminal die Zahlung gebucht hat.");
 
 // The card terminal on COM3, a pseudo-terminal with a simulated ZVT terminal at its far end;
 // the library's time limits run on a clock that moves only when the script says so.
@@ -151,9 +152,13 @@ TEST_F(TerminalTest, ARefusedPaymentAsksAndNoIsTheDefault)
         accept("06 01 07 04 00 00 00 00 05 00");
         simulator.send(bytes("06 1E 01 6C"));
         dialogs.expectMessage(QuestionTitle, Question, answer);
+        if (answer == platform::ui::vbYes)
+            dialogs.expectInput(BelegNrPrompt, std::nullopt);
         terminal->Bezahlen();
         expectScriptDone();
-        const platform::ui::DialogRequest &asked = dialogs.requests().back();
+        // The question; after "Ja" the receipt number's input follows it.
+        const platform::ui::DialogRequest &asked =
+            dialogs.requests()[dialogs.requests().size() - (answer == platform::ui::vbYes ? 2 : 1)];
         EXPECT_EQ(asked.style, int(platform::ui::vbYesNo | platform::ui::vbQuestion | platform::ui::vbDefaultButton2));
         EXPECT_EQ(platform::ui::DefaultAnswerOf(asked.style), int(platform::ui::vbNo));
         EXPECT_TRUE(asked.text.startsWith(QStringLiteral("Die Zahlung wurde vom EC-Terminal abgebrochen.\n\n")));
@@ -162,6 +167,34 @@ TEST_F(TerminalTest, ARefusedPaymentAsksAndNoIsTheDefault)
         else
             expectResult(false, QString(), QString(), "not booked");
     }
+}
+
+// A payment booked by hand takes the terminal's receipt number the cashier gives: a number the
+// register keeps for another receipt is refused and asked for again, so is one that is none;
+// without one the payment is booked without it.
+TEST_F(TerminalTest, APaymentBookedByHandTakesTheTerminalsReceiptNumber)
+{
+    open();
+    terminal->setBetrag(euro("2,49"));
+    terminal->setBelegNrPruefung([](const QString &belegNr) {
+        return belegNr == QLatin1String("110") ? QStringLiteral("Die Beleg-Nr. 110 des EC-Terminals gehört zur Kartenzahlung "
+                                                                "von Beleg Nr. 7.")
+                                               : QString();
+    });
+    accept("06 01 07 04 00 00 00 00 02 49");
+    simulator.advanceClock(120000);
+    dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes)
+        .expectInput(BelegNrPrompt, QStringLiteral("110"))
+        .expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("gehört zur Kartenzahlung von Beleg Nr. 7."),
+                       platform::ui::vbOK)
+        .expectInput(BelegNrPrompt, QStringLiteral("elf"))
+        .expectMessage(QStringLiteral("ZVT Schnittstelle..."), QStringLiteral("eine Zahl von 0 bis 9999"), platform::ui::vbOK)
+        .expectInput(BelegNrPrompt, QStringLiteral(" 0119 "));
+    terminal->Bezahlen();
+    expectScriptDone();
+    EXPECT_EQ(dialogs.pending(), 0u);
+    expectResult(true, QStringLiteral("Unbekannt"), QStringLiteral("119"), "booked by hand");
+    terminal->setBelegNrPruefung({});
 }
 
 // Asks the script, noting whether the payment dialog was on the screen at the question.
@@ -195,6 +228,7 @@ TEST_F(TerminalTest, CancelDuringAPayment)
     simulator.send(bytes("04 FF 01 0A")).then([] { clickInModal("cmdCancel"); });
     accept("06 B0 00");
     dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbYes);
+    dialogs.expectInput(BelegNrPrompt, QString());
     terminal->Bezahlen();
     expectScriptDone();
     EXPECT_TRUE(probe.dialogShown);
@@ -305,6 +339,55 @@ TEST_F(TerminalTest, AnApprovalCountsWhateverTheCashierClicked)
     }
 }
 
+// Only the result code of the status information approves. A refusal followed by a completion
+// is an unsuccessful payment (the question, "Nein"), and so is a status information without a
+// result code, or one that cannot be read, followed by the terminal's silence. A reversal
+// refused with a completion behind it is not made.
+TEST_F(TerminalTest, TheResultCodeOfTheStatusDecides)
+{
+    open();
+    terminal->setBetrag(euro("8,49"));
+    const struct
+    {
+        const char *row;
+        const char *status;
+        bool completed;
+    } cases[] = {
+        {"refused, then completed", "04 0F 0A 27 05 04 00 00 00 00 08 49 87 01 07", true},
+        {"no result code, silent", "04 0F 07 04 00 00 00 00 08 49", false},
+        {"nothing in it, silent", "04 0F 00", false},
+        {"unreadable, silent", "04 0F 13 27 00 99 00 3A 3C F0 F1 F0 F0 F0 F0 04 00 00 00 09 99 00", false},
+    };
+    for (const auto &c : cases) {
+        accept("06 01 07 04 00 00 00 00 08 49");
+        simulator.send(bytes(c.status));
+        if (c.completed)
+            simulator.send(bytes("06 0F 00"));
+        else
+            simulator.advanceClock(120000);
+        dialogs.expectMessage(QuestionTitle, Question, platform::ui::vbNo);
+        terminal->Bezahlen();
+        expectScriptDone();
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
+        expectResult(false, QString(), QString(), c.row);
+    }
+
+    terminal->setBetrag(euro("8,49"));
+    terminal->setStornoBelegNr(QStringLiteral("107"));
+    accept("06 30 06 73 09 15 87 01 07");
+    simulator.send(bytes("04 0F 0A 27 40 04 00 00 00 00 08 49 87 01 08")).send(bytes("06 0F 00"));
+    QString info;
+    vyxtest::whenModalOpens([&](QWidget *dialog) {
+        vyxtest::click(dialog, QStringLiteral("cmdOK"));
+        info = vyxtest::control<QLabel>(dialog, QStringLiteral("lblInfo"))->text();
+    });
+    terminal->Storno();
+    terminal->setStornoBelegNr(QString());
+    expectScriptDone();
+    EXPECT_EQ(info, QStringLiteral("Stornierung nicht erfolgt\n\nStorno nicht möglich"));
+    expectResult(false, QString(), QString(), "reversal refused, then completed");
+}
+
 // A completion without a status information of its own: no card name of a former payment.
 TEST_F(TerminalTest, ACompletionWithoutStatusShowsNoFormerCard)
 {
@@ -404,25 +487,34 @@ TEST_F(TerminalTest, TheEndOfDay)
 
     // Silent for the register's 120 s: the dialog says that the register still waits, and a
     // completion 8 s later is taken with its totals (52,27 in 5 EC payments) and the closing
-    // made; silence for the 30 s of that wait as well leaves it not made.
+    // made. Silent for the 30 s of that wait as well, the cashier is asked: waiting on ("Ja"),
+    // a completion 16 s later is taken as well; "Nein" leaves the closing not made.
     const QByteArray totals = bytes("04 000000005227 49 0978 60 F0F1F1 0001 0005 05 000000005227");
     const QByteArray completion = bytes("06 0F") + char(totals.size()) + totals;
+    const QString weiter = QStringLiteral("Möchten Sie weiter auf seinen Abschluss warten?");
     const struct
     {
         const char *row;
         bool completes;
-    } cases[] = {{"completed 8 s after the limit", true}, {"silent after the limit", false}};
+        int waitOn; // the answer to the question after the 30 s, 0 when it is not asked
+    } cases[] = {{"completed 8 s after the limit", true, 0},
+                 {"completed 46 s after the limit, the cashier waiting on", true, platform::ui::vbYes},
+                 {"silent after the limit", false, platform::ui::vbNo}};
     for (const auto &c : cases) {
         accept("06 50 03 73 09 15");
         simulator.advanceClock(120000);
+        if (c.waitOn)
+            dialogs.expectMessage(QStringLiteral("Kassenschnitt..."), weiter, c.waitOn);
         QString wartet;
         QTimer schaut;
         QObject::connect(&schaut, &QTimer::timeout, [&] {
             const QString text = shownText("lblInfo");
             if (wartet.isEmpty() && text.startsWith(QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht"))) {
                 wartet = text;
-                if (c.completes)
+                if (!c.waitOn)
                     simulator.advanceClock(8000).send(completion);
+                else if (c.completes)
+                    simulator.advanceClock(30000).advanceClock(16000).send(completion);
                 else
                     simulator.advanceClock(30000);
             }
@@ -433,6 +525,7 @@ TEST_F(TerminalTest, TheEndOfDay)
         EXPECT_EQ(wartet, QStringLiteral("Das EC-Terminal hat den Kassenschnitt noch nicht abgeschlossen.\n\nSein Abschluss "
                                          "wird noch 30 Sekunden angenommen."))
             << c.row;
+        EXPECT_EQ(dialogs.pending(), 0u) << c.row;
         expectResult(c.completes, QString(), QString(), c.row);
         if (c.completes) {
             const auto umsatz = terminal->ZVTObject()->UmsatzDaten();
@@ -656,6 +749,8 @@ TEST_F(TerminalTest, AThousandPaymentsCancelledAtRandom)
         const bool approved = moment == 0;
         if (!approved)
             dialogs.expectMessage(QuestionTitle, Question, yes ? platform::ui::vbYes : platform::ui::vbNo);
+        if (!approved && yes)
+            dialogs.expectInput(BelegNrPrompt, std::nullopt);
         terminal->Bezahlen();
         ASSERT_TRUE(simulator.waitFinished()) << payment;
         ASSERT_TRUE(simulator.problems().isEmpty()) << payment << " "

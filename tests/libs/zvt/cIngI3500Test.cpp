@@ -11,6 +11,7 @@
 #include <ProfileString.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -552,4 +553,58 @@ TEST_F(TerminalTest, TheCommandsByteForByte)
         EXPECT_EQ(ZvtTerminalSimulator::frame(bytes(e.apdu)), bytes(e.line)) << e.apdu;
         EXPECT_TRUE(terminal.fromRegister().contains(bytes(e.line))) << e.apdu;
     }
+}
+
+// The result code of the status information decides. A refusal stays a refusal when the
+// terminal completes the command after it; a status information without a result code (or
+// one that cannot be read) approves nothing, so the cashier's accepted abort ends the command.
+TEST_F(TerminalTest, TheResultCodeDecides)
+{
+    open();
+    const QByteArray payment = bytes("06 01 07 04 00 00 00 00 08 49");
+    accept(payment);
+    terminal.send(bytes("04 0F 07 27 05 87 01 07 8A 06")).send(bytes("06 0F 00"));
+    EXPECT_FALSE(zvt.Autorisierung(euro("8.49")));
+    EXPECT_EQ(zvt.FehlerID(), 5);
+    expectScriptDone();
+
+    accept(bytes("06 30 06 73 09 15 87 01 07"));
+    terminal.send(bytes("04 0F 09 27 40 04 00 00 00 00 08 49")).send(bytes("06 0F 00"));
+    EXPECT_FALSE(zvt.Storno(107));
+    EXPECT_EQ(zvt.FehlerID(), 64);
+    EXPECT_EQ(zvt.FehlerText(), "Stornobetrag falsch");
+    expectScriptDone();
+
+    for (const char *status : {"04 0F 07 04 00 00 00 00 08 49", "04 0F 00",
+                               "04 0F 13 27 00 99 00 3A 3C F0 F1 F0 F0 F0 F0 04 00 00 00 09 99 00"}) {
+        bool aborted = false;
+        QObject::connect(&zvt, &cIngI3500::TerminalStatusInfo, &zvt, [&] {
+            QTimer::singleShot(0, &zvt, [&] { aborted = zvt.Abbruch(); });
+        }, Qt::SingleShotConnection);
+        accept(payment);
+        terminal.send(bytes(status));
+        accept(bytes("06 B0 00"));
+        EXPECT_FALSE(zvt.Autorisierung(euro("8.49"))) << status;
+        EXPECT_TRUE(aborted) << status;
+        EXPECT_EQ(zvt.FehlerID(), 108) << status;
+        expectScriptDone();
+    }
+}
+
+// A status information of 30,000 bytes whose keyboard-digit field holds no digits is read and
+// acknowledged while the terminal waits, not minutes later.
+TEST_F(TerminalTest, ALongStatusInformationIsAcknowledgedAtOnce)
+{
+    open();
+    const int size = 30000;
+    const QByteArray status = bytes("04 0F FF") + char(size & 0xFF) + char(size >> 8) + QByteArray(size - 1, char(0x99))
+                              + char(0x3B);
+    accept(bytes("06 01 07 04 00 00 00 00 08 49"));
+    terminal.send(status).send(bytes("06 1E 01 6C"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(zvt.Autorisierung(euro("8.49")));
+    EXPECT_LT(timer.elapsed(), 5000) << "read as the terminal sent it, the message took many seconds";
+    EXPECT_EQ(zvt.FehlerID(), 108);
+    expectScriptDone();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <functional>
 
 using VyxZVTBase::cStatusInfo;
@@ -192,4 +194,60 @@ TEST(StatusInfo, ASecondWalkOverwritesWhatItCarries)
     info.setTransferData(statusInfo("87 0043"));
     EXPECT_EQ(info.BelegNr(), "43");
     EXPECT_EQ(info.KartenName(), "Mastercard");
+}
+
+// Keyboard digits are the bytes 30h to 39h up to their end byte; a byte that is none makes the
+// field unreadable, and the walk ends there instead of reading the bytes behind it as tags.
+TEST(StatusInfo, AnUnreadableFieldEndsTheReading)
+{
+    for (const char *fields : {"27 00 99 00 3A 3C F0F1F0 F0F0F0 04 000000099900", "87 0042 99 31 FF 3A 04 000000099900",
+                               "87 0042 99 99 99 3B 04 000000099900"}) {
+        cStatusInfo info;
+        EXPECT_THROW(info.setTransferData(statusInfo(fields)), platform::Error) << fields;
+        EXPECT_FALSE(info.Lesbar()) << fields;
+        EXPECT_FALSE(info.Genehmigt()) << fields;
+        EXPECT_EQ(info.Betrag().raw(), 0) << "an amount read out of another field: " << fields;
+    }
+    cStatusInfo info;
+    info.setTransferData(statusInfo("99 3132 3B 87 0042 27 00"));
+    EXPECT_TRUE(info.Lesbar());
+    EXPECT_EQ(info.TastaturEingabe(), "");
+    EXPECT_EQ(info.BelegNr(), "42");
+    EXPECT_TRUE(info.Genehmigt());
+}
+
+// Only a result code approves or refuses; a message without one does neither.
+TEST(StatusInfo, TheResultCodeApprovesOrRefuses)
+{
+    const struct
+    {
+        const char *fields;
+        bool genehmigt;
+        bool abgelehnt;
+    } cases[] = {
+        {"27 00 04 000000000849 87 0107", true, false},
+        {"04 000000000849 27 05 87 0107", false, true},
+        {"04 000000000849", false, false},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        cStatusInfo info;
+        info.setTransferData(statusInfo(c.fields));
+        EXPECT_EQ(info.Genehmigt(), c.genehmigt) << c.fields;
+        EXPECT_EQ(info.Abgelehnt(), c.abgelehnt) << c.fields;
+    }
+}
+
+// A terminal that fills a keyboard-digit field with bytes that are no digits: the field is
+// looked at once, not once for each of its bytes (which took seconds for such a message).
+TEST(StatusInfo, ALongFieldIsWalkedOnce)
+{
+    const int size = 60000;
+    const QByteArray message = QByteArray::fromHex("040FFF") + char(size & 0xFF) + char(size >> 8)
+                               + QByteArray(size - 1, char(0x99)) + char(0x3B);
+    QElapsedTimer timer;
+    timer.start();
+    cStatusInfo info;
+    EXPECT_THROW(info.setTransferData(message), platform::Error);
+    EXPECT_LT(timer.elapsed(), 1000);
 }
