@@ -3,6 +3,7 @@
 #include "frmKassenJornal.h"
 
 #include "common/ErrorReport.h"
+#include "common/FieldRoutines.h"
 #include "common/Globals.h"
 #include "common/ListenFenster.h"
 #include "common/ListenGrid.h"
@@ -11,6 +12,7 @@
 #include "startup/ListCatalogues.h"
 
 #include <AdoConstants.h>
+#include <BuchungStand.h>
 #include <CommandBar.h>
 #include <CommandTable.h>
 #include <Connection.h>
@@ -161,6 +163,7 @@ void frmKassenJornal::LoadSQLJornalFieldList()
 void frmKassenJornal::LoadBuchungen()
 {
     try {
+        LoadStand();
         KassenListenLeiste::LoadZeitraum(*m_liste, RS_Jornal, QStringLiteral("Kassen-Journal"), szDatumVon, szDatumBis,
                                          jornalCondition(), ado::adOpenDynamic, ado::adLockOptimistic);
         if (m_sevBuchung->rowCount() == 0)
@@ -171,6 +174,47 @@ void frmKassenJornal::LoadBuchungen()
         platform::ui::SetMousePointer(platform::ui::Pointer::Default);
         mdlDezuzorurodu50::ShowError(e, QStringLiteral("frmKassenJornal.LoadBuchungen"));
     }
+}
+
+void frmKassenJornal::LoadStand()
+{
+    m_stand.clear();
+    const QString form = QStringLiteral("dd.MM.yyyy");
+    const ado::Variant von(QDate::fromString(szDatumVon, form));
+    const ado::Variant nach(QDate::fromString(szDatumBis, form).addDays(1));
+    // Each receipt cancelled on the period's first day or later, with its head as it stood at
+    // the period's end and the moment of its cancellation as it stands; the index on the kind
+    // and the day of the cancellation finds them.
+    const QString sql =
+        QStringLiteral("SELECT tbBuchung.BuchungID, tbBuchung.PersonalName, tbBuchung.IsStorniert, tbBuchung.StornoGrund, "
+                       "IIF(b.Datum < ? AND b.StornoDatum < ?, -1, 0) AS Zurueck, b.StornoDatum, b.StornoZeit FROM %1 "
+                       "INNER JOIN tbBuchung AS b ON b.BuchungID = tbBuchung.BuchungID WHERE b.BelegTyp='BN' AND "
+                       "b.StornoDatum >= ?;")
+            .arg(QString::fromStdString(VyxRegeln::BuchungStand::KopfZumZeitraum()));
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly, {von, nach, von, nach, von, nach, von, nach, von});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Stand stand;
+        stand.zurueck = rs.Fields(QStringLiteral("Zurueck")).Value().toBool();
+        if (stand.zurueck) {
+            stand.storno = QDateTime(rs.Fields(QStringLiteral("StornoDatum")).Value().toDate(),
+                                     rs.Fields(QStringLiteral("StornoZeit")).Value().toTime());
+        } else {
+            stand.personalName = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("PersonalName"))).toString();
+            stand.storniert = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
+            stand.stornoGrund = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("StornoGrund"))).toString();
+        }
+        m_stand[rs.Fields(QStringLiteral("BuchungID")).Value().toInt()] = stand;
+    }
+}
+
+const frmKassenJornal::Stand *frmKassenJornal::StandOf(const ado::Variant &buchungID) const
+{
+    if (buchungID.isNull() || buchungID.isEmpty())
+        return nullptr;
+    const auto found = m_stand.find(buchungID.toInt());
+    return found == m_stand.end() ? nullptr : &found->second;
 }
 
 void frmKassenJornal::LoadBuchungDetail()

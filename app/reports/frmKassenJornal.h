@@ -2,8 +2,10 @@
 
 #include "common/ListenFrame.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace print { class ReportEngine; }
@@ -57,11 +59,30 @@ public:
     void PageSetup();
     // Every listed receipt printed (0), previewed (1) or mailed as PDF (2).
     void PrintResult(int nPrintType);
+    // A listed receipt that the register's journal cancelled after the period's first day. In
+    // a period of its own day that ends before the cancellation's day it stands as it stood at
+    // the period's end (its version kept by the cancellation); in a period that holds the
+    // cancellation's day but not its own it is the booking back of the cancellation, on that
+    // day and at that time, its amounts negated. A receipt cancelled before the day of the
+    // cancellation was kept stands as stored.
+    struct Stand
+    {
+        bool zurueck = false;
+        QDateTime storno; // zurueck: the moment of the cancellation
+        QString personalName; // otherwise: as it stood
+        bool storniert = false;
+        QString stornoGrund;
+    };
     // The thirty fields of one journal row; a Null is an empty text or 0, as GetFieldValue
     // reads it, a yes/no column "Ja" or "Nein". Every amount as stored, with the sign the
-    // receipt, the GoBD export and the register show. Throws platform::Error when a column
-    // is missing.
-    static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs);
+    // receipt, the GoBD export and the register show, or as the row stands in the period.
+    // Throws platform::Error when a column is missing.
+    static void DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs,
+                                     const Stand *stand = nullptr);
+    // The fields of the current row of RS_Jornal as it stands in the listed period.
+    void DeclareJornalFields(print::ReportEngine &engine, const ado::Recordset &rs) const;
+    // How the receipt of that key stands in the listed period, or nullptr: as stored.
+    const Stand *StandOf(const ado::Variant &buchungID) const;
     // A withdrawal ("ENTNAHME"): summed apart on the printout.
     static bool IsEntnahme(const QString &zahlArt);
 
@@ -77,9 +98,12 @@ protected:
 private:
     void buildControls();
     void buildToolBar();
+    // Reads m_stand for the listed period.
+    void LoadStand();
     void ViewZeitraum();
     void PrintBeleg();
 
     platform::ui::DataGrid *m_sevBuchung = nullptr;
     platform::ui::DataGrid *m_sevDetail = nullptr;
+    std::map<qint32, Stand> m_stand;
 };

@@ -21,6 +21,8 @@
 
 #include <QDateTime>
 
+#include <string_view>
+
 using print::Constants::TypeNumber;
 using print::Constants::TypeText;
 
@@ -94,41 +96,64 @@ QString jornalTemplate()
 
 } // namespace
 
-void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs)
+void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, const Stand *stand)
 {
     const QString zahlArt = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString();
-    // An invoice paid at the register is printed with the moment of its payment, as listed.
+    const bool zurueck = stand && stand->zurueck;
+    const Stand *gestanden = stand && !stand->zurueck ? stand : nullptr;
+    // An invoice paid at the register is printed with the moment of its payment, as listed;
+    // the booking back of a cancellation with the cancellation's.
     const int typ = rs.Fields().indexOf(u"BelegTyp");
     const int eingang = rs.Fields().indexOf(u"ZahlungEingang");
     const std::optional<QDateTime> bezahlt =
-        typ < 0 || eingang < 0 ? std::nullopt
-                               : mdlDezuzorurodu50::JornalMoment(rs.Fields(typ).Value(), rs.Fields(eingang).Value());
+        zurueck ? std::optional<QDateTime>(stand->storno)
+        : typ < 0 || eingang < 0 ? std::nullopt
+                                 : mdlDezuzorurodu50::JornalMoment(rs.Fields(typ).Value(), rs.Fields(eingang).Value());
     for (const FieldSpec &f : BuchungFields) {
-        QString wert = content(rs.Fields(QString::fromLatin1(f.column)), f.form);
+        const ado::Field &field = rs.Fields(QString::fromLatin1(f.column));
+        QString wert = content(field, f.form);
         if (bezahlt && f.form == Form::Day)
             wert = bezahlt->date().toString(QStringLiteral("dd.MM.yyyy"));
         else if (bezahlt && f.form == Form::Time)
             wert = bezahlt->time().toString(QStringLiteral("HH:mm:ss"));
+        else if (zurueck && f.form == Form::Amount)
+            wert = ado::Variant(-mdlDezuzorurodu50::GetFieldValue(field).toDouble()).toString();
+        else if (gestanden && f.column == std::string_view("PersonalName"))
+            wert = gestanden->personalName;
+        else if (gestanden && f.column == std::string_view("IsStorniert"))
+            wert = gestanden->storniert ? QStringLiteral("Ja") : QStringLiteral("Nein");
+        else if (gestanden && f.column == std::string_view("StornoGrund"))
+            wert = gestanden->stornoGrund;
         engine.declareField(QString::fromLatin1(f.field), wert, f.type);
     }
 
     // The journal's sums kept apart: the turnover of the receipts that stand, the deposits,
     // the withdrawals and the cancelled receipts. Each row gives its amount, as stored, to
-    // the one sum it belongs to and 0 to the others.
+    // the one sum it belongs to and 0 to the others. The booking back of a receipt cancelled
+    // in the period, of an earlier period's, gives its amount negated to the sum the receipt
+    // gave it in its own and its amount to the cancelled.
     const bool einlage = zahlArt == QLatin1String("EINLAGE");
     const bool entnahme = IsEntnahme(zahlArt);
-    const bool storniert = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
+    const bool storniert = gestanden ? gestanden->storniert
+                                     : !zurueck && mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
     const bool umsatz = !einlage && !entnahme && !storniert;
-    const auto part = [&rs](const char *column, bool belongs) {
+    const auto part = [&rs, zurueck](const char *column, bool belongs, bool negiert) {
         const ado::Variant value = rs.Fields(QString::fromLatin1(column)).Value();
-        return ado::Variant(belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0).toString();
+        const double betrag = belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0;
+        return ado::Variant(zurueck && negiert ? -betrag : betrag).toString();
     };
-    engine.declareField(QStringLiteral("Buchung.Umsatz"), part("Brutto", umsatz), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.UmsatzNetto"), part("Netto", umsatz), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.UmsatzUst"), part("Ust", umsatz), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Einlagen"), part("Brutto", einlage && !storniert), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Entnahmen"), part("Brutto", entnahme && !storniert), TypeNumber);
-    engine.declareField(QStringLiteral("Buchung.Stornos"), part("Brutto", storniert), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Umsatz"), part("Brutto", umsatz, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzNetto"), part("Netto", umsatz, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.UmsatzUst"), part("Ust", umsatz, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Einlagen"), part("Brutto", einlage && !storniert, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Entnahmen"), part("Brutto", entnahme && !storniert, true), TypeNumber);
+    engine.declareField(QStringLiteral("Buchung.Stornos"), part("Brutto", storniert || zurueck, false), TypeNumber);
+}
+
+void frmKassenJornal::DeclareJornalFields(print::ReportEngine &engine, const ado::Recordset &rs) const
+{
+    const int id = rs.Fields().indexOf(u"BuchungID");
+    DeclareBuchungFields(engine, rs, id < 0 ? nullptr : StandOf(rs.Fields(id).Value()));
 }
 
 bool frmKassenJornal::IsEntnahme(const QString &zahlArt)
@@ -146,7 +171,7 @@ bool frmKassenJornal::DefineFieldList()
         engine.declareVariable(QStringLiteral("Titel"), m_sevBuchung->caption(), TypeText);
         if (RS_Jornal->State() != ado::adStateOpen || RS_Jornal->Eof() || RS_Jornal->Bof())
             return false;
-        DeclareBuchungFields(engine, *RS_Jornal);
+        DeclareJornalFields(engine, *RS_Jornal);
         return true;
     } catch (const platform::Error &) {
         return false;
@@ -165,8 +190,8 @@ void frmKassenJornal::PageSetup()
 
 void frmKassenJornal::PrintResult(int nPrintType)
 {
-    GridRecords records(*m_sevBuchung, *RS_Jornal, [](print::ReportEngine &engine, const ado::Recordset &rs) {
-        DeclareBuchungFields(engine, rs);
+    GridRecords records(*m_sevBuchung, *RS_Jornal, [this](print::ReportEngine &engine, const ado::Recordset &rs) {
+        DeclareJornalFields(engine, rs);
     });
     PrintoutRequest request;
     request.outputKind = nPrintType;

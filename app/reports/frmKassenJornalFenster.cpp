@@ -33,16 +33,16 @@ namespace {
 
 constexpr platform::ui::OleColor Red = 255;
 
-// The cell shows the stored amount as currency, with the sign it has in every other view; a
-// Null or missing cell keeps the grid's text.
-void showAmount(platform::ui::LoadedRow &row, const char *column)
+// The cell shows the stored amount as currency, with the sign it has in every other view, or
+// negated for a booking back; a Null or missing cell keeps the grid's text.
+void showAmount(platform::ui::LoadedRow &row, const char *column, bool negiert)
 {
     PassOver([&] {
         const QString key = QString::fromLatin1(column);
         const ado::Variant value = row.Value(key);
         if (value.isNull() || value.isEmpty())
             return;
-        row.SetText(key, GermanFormat::Format(value.toDouble(), QStringLiteral("Currency")));
+        row.SetText(key, GermanFormat::Format(negiert ? -value.toDouble() : value.toDouble(), QStringLiteral("Currency")));
     });
 }
 
@@ -80,29 +80,42 @@ void frmKassenJornal::Form_QueryUnload()
 
 void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObject)
 {
-    // An invoice paid at the register stands for its payment: when it was paid.
+    const Stand *stand = nullptr;
+    PassOver([&] { stand = StandOf(rowObject.Value(QStringLiteral("BuchungID"))); });
+    // An invoice paid at the register stands for its payment: when it was paid; the booking
+    // back of a cancellation for the cancellation.
     PassOver([&] {
-        const std::optional<QDateTime> bezahlt = mdlDezuzorurodu50::JornalMoment(
-            rowObject.Value(QStringLiteral("BelegTyp")), rowObject.Value(QStringLiteral("ZahlungEingang")));
+        const std::optional<QDateTime> bezahlt =
+            stand && stand->zurueck ? std::optional<QDateTime>(stand->storno)
+                                    : mdlDezuzorurodu50::JornalMoment(rowObject.Value(QStringLiteral("BelegTyp")),
+                                                                      rowObject.Value(QStringLiteral("ZahlungEingang")));
         if (!bezahlt)
             return;
         rowObject.SetText(QStringLiteral("Datum"), GermanFormat::formatDate(bezahlt->date()));
         rowObject.SetText(QStringLiteral("Zeit"), GermanFormat::formatTime(bezahlt->time()));
     });
+    // A receipt cancelled only after the period stands there as it stood.
+    if (stand && !stand->zurueck) {
+        const std::pair<const char *, QString> texts[] = {{"PersonalName", stand->personalName},
+                                                           {"IsStorniert", ado::Variant(stand->storniert).toString()},
+                                                           {"StornoGrund", stand->stornoGrund}};
+        for (const auto &[column, text] : texts)
+            PassOver([&] { rowObject.SetText(QString::fromLatin1(column), text); });
+    }
     PassOver([&] {
-        if (rowObject.Value(QStringLiteral("IsStorniert")).toBool()) {
+        if (stand && !stand->zurueck ? stand->storniert : rowObject.Value(QStringLiteral("IsStorniert")).toBool()) {
             for (int col = 1; col <= m_sevBuchung->columnCount(); ++col)
                 rowObject.SetForeColor(col, Red);
         }
     });
     for (const char *column : {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"})
-        showAmount(rowObject, column);
+        showAmount(rowObject, column, stand && stand->zurueck);
 }
 
 void frmKassenJornal::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)
 {
     for (const char *column : {"EinzelPreisBrutto", "GesamtPreisBrutto"})
-        showAmount(rowObject, column);
+        showAmount(rowObject, column, false);
 }
 
 void frmKassenJornal::SaveJornal()

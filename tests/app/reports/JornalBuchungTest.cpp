@@ -440,6 +440,104 @@ TEST_F(JornalBuchungTest, AReceiptCancelledLaterIsBookedBackInThePeriodOfTheCanc
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 
+// A cash receipt of an earlier month (0,60 + 0,99) sold by Anna, cancelled now through the
+// register's journal: the cash journal of its month made again equals the one made before the
+// cancellation, on screen and in its printout, the amount counted as turnover; this month's
+// holds its booking back on the cancellation's day at -1,59, red and counted as cancelled; a
+// period of both months shows it cancelled once, as a receipt cancelled before the day of a
+// cancellation was kept shows in its own month.
+TEST_F(JornalBuchungTest, AReceiptCancelledLaterStandsInItsMonthsCashJournalAndIsBookedBackInTheCancellations)
+{
+    const auto [jetzt, ersterTag, letzterTag, monat] = exporttest::Monate{};
+    for (const auto &[ean, netto] : {std::pair{"4011", 0.60 / 1.19}, std::pair{"4012", 0.99 / 1.19}})
+        gConnection->Execute(QStringLiteral("INSERT INTO tbArtikel (EAN, WarenGruppe, Bezeichnung, Einheit, VEMenge, Menge, "
+                                            "SteuerSatz, VKPreis1, IsLager, IsRabatt, IstBestand) VALUES (?, 'Waren', "
+                                            "'Semmel', 'Stück', 1, 1, 19, ?, 0, -1, 100);"),
+                             {QString::fromLatin1(ean), netto});
+    for (const char *ean : {"4011", "4012"}) {
+        kasse->input()->setText(QString::fromLatin1(ean));
+        kasse->cmdEnter_Click();
+    }
+    registertest::BarZahlen(*kasse);
+    const qint32 bon = neueste();
+    ASSERT_EQ(value(QStringLiteral("SELECT Brutto FROM tbBuchung WHERE BuchungID=?;"), {bon}).toString(), QStringLiteral("1,59"));
+    const QDate tag = ersterTag.addDays(4);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET Datum=?, Zeit=?, PersonalName='Anna' WHERE BuchungID=?;"),
+                         {tag, QTime(10, 15), bon});
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datum=?, Zeit=? WHERE BuchungID=?;"),
+                         {tag, QTime(10, 15), bon});
+
+    // Each listed row: every cell's text, red or not, and the fields its printout declares.
+    auto *window = open<frmKassenJornal>();
+    const auto journal = [window](const QDate &von, const QDate &bis) {
+        window->szDatumVon = von.toString(QStringLiteral("dd.MM.yyyy"));
+        window->szDatumBis = bis.toString(QStringLiteral("dd.MM.yyyy"));
+        window->LoadBuchungen();
+        platform::ui::DataGrid *grid = window->sevBuchung();
+        auto *view = qobject_cast<QAbstractItemView *>(grid->view());
+        QStringList rows;
+        for (int row = 1; row <= grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= grid->columnCount(); ++col)
+                cells << grid->Column(col)->key() + u'=' + grid->CellText(row, grid->Column(col)->key());
+            cells << (view->model()->index(row - 1, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red)
+                          ? QStringLiteral("rot")
+                          : QStringLiteral("schwarz"));
+            grid->setRow(row);
+            vyxtest::RecordingEngine engine;
+            window->DeclareJornalFields(engine, *window->RS_Jornal);
+            rows << (cells + engine.declarations()).join(QLatin1Char('\n'));
+        }
+        return rows;
+    };
+    const auto has = [](const QStringList &rows, const char *field, const QString &wert) {
+        const QString zahl = QStringLiteral("declareField(%1, %2, 0x08000000)").arg(QLatin1String(field), wert);
+        const QString text = QStringLiteral("declareField(%1, %2, 0x10000000)").arg(QLatin1String(field), wert);
+        return rows.size() == 1 && (rows[0].split(u'\n').contains(zahl) || rows[0].split(u'\n').contains(text));
+    };
+    const QStringList vorher = journal(ersterTag, letzterTag);
+    ASSERT_EQ(vorher.size(), 1);
+    EXPECT_TRUE(has(vorher, "Buchung.Umsatz", QStringLiteral("1,59"))) << vorher[0].toStdString();
+    EXPECT_TRUE(has(vorher, "Buchung.Bearbeiter", QStringLiteral("Anna")));
+
+    stornieren(bon);
+    ASSERT_NE(value(QStringLiteral("SELECT PersonalName FROM tbBuchung WHERE BuchungID=?;"), {bon}).toString(),
+              QStringLiteral("Anna"));
+    EXPECT_EQ(journal(ersterTag, letzterTag), vorher);
+
+    const QStringList nachher = journal(monat, jetzt);
+    ASSERT_EQ(nachher.size(), 1);
+    const QString heuteText = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString zeit = value(QStringLiteral("SELECT StornoZeit FROM tbBuchung WHERE BuchungID=?;"), {bon})
+                             .toTime()
+                             .toString(QStringLiteral("HH:mm:ss"));
+    for (const QString &cell : {QStringLiteral("Datum=") + heuteText, QStringLiteral("Zeit=") + zeit,
+                                QStringLiteral("Brutto=-1,59 €"), QStringLiteral("rot")})
+        EXPECT_TRUE(nachher[0].split(u'\n').contains(cell)) << cell.toStdString() << "\n" << nachher[0].toStdString();
+    const std::pair<const char *, QString> booked[] = {
+        {"Buchung.Datum", heuteText},          {"Buchung.Zeit", zeit},
+        {"Buchung.Brutto", QStringLiteral("-1,59")}, {"Buchung.Umsatz", QStringLiteral("-1,59")},
+        {"Buchung.Stornos", QStringLiteral("1,59")}, {"Buchung.Storniert", QStringLiteral("Ja")},
+        {"Buchung.Stornogrund", QStringLiteral("Falsch gebucht")}};
+    for (const auto &[field, wert] : booked)
+        EXPECT_TRUE(has(nachher, field, wert)) << field << "\n" << nachher[0].toStdString();
+
+    // Both months: sold and cancelled in the period, as a receipt cancelled on its own day.
+    const QStringList beide = journal(ersterTag, jetzt);
+    for (const auto &[field, wert] : {std::pair{"Buchung.Datum", tag.toString(QStringLiteral("dd.MM.yyyy"))},
+                                      std::pair{"Buchung.Brutto", QStringLiteral("1,59")},
+                                      std::pair{"Buchung.Umsatz", QStringLiteral("0")},
+                                      std::pair{"Buchung.Stornos", QStringLiteral("1,59")}})
+        EXPECT_TRUE(has(beide, field, wert)) << field;
+
+    // Cancelled before the day of a cancellation was kept: in its own month as cancelled.
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET StornoDatum=NULL, StornoZeit=NULL WHERE BuchungID=?;"), {bon});
+    const QStringList ohneTag = journal(ersterTag, letzterTag);
+    EXPECT_TRUE(has(ohneTag, "Buchung.Storniert", QStringLiteral("Ja")));
+    EXPECT_TRUE(has(ohneTag, "Buchung.Umsatz", QStringLiteral("0")));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
 // An invoice of an earlier month, of an ordinary day and of the month's last day, paid in cash
 // at the register now: its month exported again still holds it, head and lines, as it stood
 // unpaid; this month shows its payment, the head with the payment's day and kind, and no line;
