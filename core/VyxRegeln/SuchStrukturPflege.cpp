@@ -11,6 +11,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,14 +24,15 @@ namespace {
 
 // The objects a script creates, as DROP names their kinds, in the order they are removed:
 // triggers before what they write into, views before their tables.
-std::vector<std::pair<QString, QString>> bestandteile(const char *script)
+std::vector<std::pair<QString, QString>> bestandteileLesen(const char *script)
 {
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+|VIRTUAL\\s+)?(TABLE|VIEW|TRIGGER|INDEX)\\s+(\\w+)"),
         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     std::vector<std::pair<QString, QString>> parts;
+    const QString text = QString::fromUtf8(script);
     for (const char *kind : {"TRIGGER", "VIEW", "TABLE", "INDEX"}) {
-        auto it = create.globalMatch(QString::fromUtf8(script));
+        auto it = create.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             if (m.captured(1).toUpper() == QLatin1String(kind))
@@ -35,6 +40,41 @@ std::vector<std::pair<QString, QString>> bestandteile(const char *script)
         }
     }
     return parts;
+}
+
+// A script's parts and the statement that counts those of them that stand, read once per
+// script text: the register asks for every scan whether the article search stands.
+struct Teile
+{
+    std::vector<std::pair<QString, QString>> parts;
+    QString zaehlen;
+    ado::ParameterList names;
+};
+
+const Teile &teileVon(const char *script)
+{
+    static std::mutex guard;
+    static std::unordered_map<std::string, std::unique_ptr<const Teile>> gelesen;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<const Teile> &entry = gelesen[std::string(script)];
+    if (!entry) {
+        auto teile = std::make_unique<Teile>();
+        teile->parts = bestandteileLesen(script);
+        QStringList marks;
+        for (const auto &part : teile->parts) {
+            marks << QStringLiteral("?");
+            teile->names.push_back(part.second);
+        }
+        teile->zaehlen =
+            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1);").arg(marks.join(QLatin1Char(',')));
+        entry = std::move(teile);
+    }
+    return *entry;
+}
+
+const std::vector<std::pair<QString, QString>> &bestandteile(const char *script)
+{
+    return teileVon(script).parts;
 }
 
 // Removes every part of the script's structure that stands.
@@ -129,18 +169,10 @@ bool Vorhanden(ado::Connection &connection, const char *script)
 {
     if (connection.backend() != ado::Connection::Backend::Sqlite)
         return false;
-    const auto parts = bestandteile(script);
-    QStringList marks;
-    ado::ParameterList names;
-    for (const auto &part : parts) {
-        marks << QStringLiteral("?");
-        names.push_back(part.second);
-    }
+    const Teile &teile = teileVon(script);
     try {
-        const auto rows = connection.Execute(
-            QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1);").arg(marks.join(QLatin1Char(','))),
-            names);
-        return rows && !rows->Eof() && rows->Fields(0).Value().toInt() == int(parts.size());
+        const auto rows = connection.Execute(teile.zaehlen, teile.names);
+        return rows && !rows->Eof() && rows->Fields(0).Value().toInt() == int(teile.parts.size());
     } catch (const std::exception &) {
         return false;
     }

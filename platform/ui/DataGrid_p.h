@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -39,6 +40,18 @@ class GridModel;
 
 // The view: routes every attempt to edit through the grid, raises the grid's key and
 // mouse events, and prepares rows before they show.
+// The columns' header. Its size comes from the captions alone: a change of the cells keeps the
+// size it measured (Qt's header measures every caption again after each changed row), unless a
+// section sizes itself to its cells.
+class GridHeader final : public QHeaderView
+{
+public:
+    explicit GridHeader(QWidget *parent);
+
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
+};
+
 class GridView final : public QTableView
 {
     Q_OBJECT

@@ -201,11 +201,32 @@ void GridModel::headersChanged()
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+// --- GridHeader ------------------------------------------------------------------------
+
+GridHeader::GridHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    // As the table view's own header.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+void GridHeader::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    for (int section = 0; section < count(); ++section) {
+        if (sectionResizeMode(section) == QHeaderView::ResizeToContents) {
+            QHeaderView::dataChanged(topLeft, bottomRight, roles);
+            return;
+        }
+    }
+}
+
 // --- GridView --------------------------------------------------------------------------
 
 GridView::GridView(DataGrid::Private *d, QWidget *parent)
     : QTableView(parent), d(d)
 {
+    setHorizontalHeader(new GridHeader(this));
 }
 
 bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

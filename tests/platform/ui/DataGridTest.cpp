@@ -322,6 +322,31 @@ TEST(DataGrid, FittedColumnsFollowTheirRowsAndTheGridsFont)
     EXPECT_GT(header->sectionSize(1), before);
 }
 
+// The columns' header is as high as its captions need, whatever the cells hold; a column that
+// sizes itself to its cells follows a changed cell.
+TEST(DataGrid, TheHeaderFollowsItsCaptionsAndAColumnSizedToItsCellsFollowsTheCells)
+{
+    DataGrid grid;
+    grid.AddColumn(QStringLiteral("EAN"), QStringLiteral("EAN"), 300);
+    grid.AddColumn(QStringLiteral("Bezeichnung"), QStringLiteral("Bezeichnung"), 450);
+    GridRow *row = grid.AddRow(QStringLiteral("4006381333931\tBrot"));
+    grid.resize(900, 200);
+    grid.show();
+    QTableView *view = viewOf(grid);
+    QHeaderView *header = view->horizontalHeader();
+    const int height = header->sizeHint().height();
+
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    const int narrow = header->sectionSize(1);
+    row->setCell(QStringLiteral("Bezeichnung"), QStringLiteral("Dinkelvollkornbrot mit Sonnenblumenkernen"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(1) > narrow; }, 5000)) << header->sectionSize(1);
+    EXPECT_EQ(header->sizeHint().height(), height);
+
+    // A caption of two lines makes it higher.
+    grid.Column(1)->setCaption(QStringLiteral("EAN\nCode"));
+    EXPECT_GT(header->sizeHint().height(), height);
+}
+
 TEST(DataGrid, PositionsDecideTheDisplayOrder)
 {
     DataGrid grid;
