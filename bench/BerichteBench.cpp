@@ -6,7 +6,8 @@
 // the lines of a receipt loaded on a row change in a table of 2,000,000 lines; and a result of
 // 10,000 rows printed to PDF through the report window's printout, beside the report engine
 // alone writing the same rows through the same template. The DATEV export window on a month of 200,000
-// active lines beside a raw read of the statement it runs, and its CSV beside a plain writer of the
+// active lines beside a raw read of the statement it runs, and beside itself on a copy of the
+// company with four more years of lines; its CSV beside a plain writer of the
 // same bytes over that statement; the GoBD view of posted
 // documents opened on the month's 90,000 receipts and re-read on activation; the journal's CSV
 // of the day's receipts, and the sqlite3 shell's CSV of the DATEV lines reported beside; the GoBD
@@ -622,6 +623,60 @@ void BM_OpenDatevExport(benchmark::State &state)
         state.SkipWithError("the raw read gave other rows than the window");
 }
 BENCHMARK(BM_OpenDatevExport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The DATEV window on February 2025 in a copy of the company with four more years of active
+// lines before it (400,000 receipts of 2021 to 2024 with two lines each, one in a hundred
+// cancelled a week later), beside the same window on the company itself: the window costs what
+// its month holds, not the company's history (the goal: ratio at most 1.2).
+void BM_DatevMonthOfFiveYears(benchmark::State &state)
+{
+    Company &c = company();
+    static std::shared_ptr<ado::Connection> fiveYears = [&c] {
+        const QString path = c.dir.filePath(QStringLiteral("FuenfJahre.mdb"));
+        exec(c.main, QStringLiteral("VACUUM INTO '%1';").arg(path).toUtf8().constData());
+        exec(path, "BEGIN;"
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399999) "
+                   "INSERT INTO tbBuchung (BuchungID, BelegNr, BelegTyp, Datum, Zeit, PersonalName, Maschine, Brutto, "
+                   "Netto, Ust, ZahlArt, AbschlussID, IsStorniert, StornoDatum, StornoZeit) "
+                   "SELECT 200001 + i, 200001 + i, 'BN', date('2021-01-01', '+' || (i * 1400 / 400000) || ' days'), "
+                   "'12:00:00', 'Bench', 'Kasse' || (i % 5), i % 997, (i % 997) / 1.19, (i % 997) - (i % 997) / 1.19, "
+                   "'BAR', 0, CASE WHEN i % 100 = 0 THEN -1 ELSE 0 END, CASE WHEN i % 100 = 0 THEN "
+                   "date('2021-01-08', '+' || (i * 1400 / 400000) || ' days') END, "
+                   "CASE WHEN i % 100 = 0 THEN '13:00:00' END FROM n;"
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 799999) "
+                   "INSERT INTO tbBuchungDetail (BuchungID, Datum, Zeit, EAN, Bezeichnung, GesamtPreis, "
+                   "GesamtPreisBrutto, SteuerSatz, Datev_IsActiv, Datev_Umsatz, Datev_SH, Datev_BelegNr, "
+                   "Datev_BelegTyp, Datev_KontoNr, Datev_DebitorNr, Datev_ErloesKonto, Datev_GegenKonto, "
+                   "Datev_SachKonto, Datev_KostenStelle) "
+                   "SELECT b.BuchungID, b.Datum, '12:00:00', 'D' || i, 'Artikel ' || (i % 20000), 1, 1.19, 19, -1, "
+                   "(i % 997) * 1.019, 'H', b.BelegNr, 'BN', '1600', '0', '8400', '', '', '' "
+                   "FROM n JOIN tbBuchung b ON b.BuchungID = 200001 + i / 2;"
+                   "COMMIT;");
+        return benchsupport::OpenDatabase(path);
+    }();
+    int rows = 0;
+    int rowsOfOneYear = 0;
+    const auto open = [&c](int &count) {
+        frmDatevExport *opened = nullptr;
+        const double seconds = benchsupport::Seconds([&c, &opened] { opened = openDatev(c); });
+        count = opened->sevDatev()->rowCount();
+        delete opened;
+        return seconds;
+    };
+    benchsupport::Paired(
+        state,
+        [&] {
+            std::swap(gConnection, fiveYears);
+            const double seconds = open(rows);
+            std::swap(gConnection, fiveYears);
+            return seconds;
+        },
+        [&] { return open(rowsOfOneYear); });
+    state.counters["rows"] = rows;
+    if (rows != rowsOfOneYear || rows == 0)
+        state.SkipWithError("the month's bookings differ between the companies");
+}
+BENCHMARK(BM_DatevMonthOfFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // The CSV the export command writes once the save dialog is confirmed, beside a plain writer
 // of the same bytes over a raw read of the same lines.

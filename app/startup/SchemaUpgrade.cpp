@@ -612,7 +612,8 @@ void EnsureBuchungIndizes()
     // the step to 14, and the day of a document's cancellation, of the step to 15, have their
     // indexes here only. The lines of a voucher (its code as their EAN) and the returns of a line
     // are looked up by them at every posting and cancellation; the cancellations of a period by
-    // the exports of its bookings, which book a cancelled document's reversal in that period.
+    // the exports of its bookings, which book a cancelled document's reversal in that period, and
+    // the invoices paid at the register in a period by the GoBD export, which lists them there.
     static const struct
     {
         const char *name;
@@ -623,6 +624,7 @@ void EnsureBuchungIndizes()
         {"ixBuchungDetailRetourDetailID",
          "CREATE INDEX ixBuchungDetailRetourDetailID ON tbBuchungDetail (RetourDetailID);"},
         {"ixBuchungStornoDatum", "CREATE INDEX ixBuchungStornoDatum ON tbBuchung (StornoDatum);"},
+        {"ixBuchungTypZahlung", "CREATE INDEX ixBuchungTypZahlung ON tbBuchung (BelegTyp, ZahlungEingang);"},
     };
     if (!gConnection || gConnection->backend() != ado::Connection::Backend::Sqlite)
         return;

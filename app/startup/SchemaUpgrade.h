@@ -66,7 +66,8 @@ void EnsureKundenSuche();
 // views of a period search by; a line's EAN, by which a voucher's lines are found), with the
 // template's own statements, the index of a return line's origin (RetourDetailID) and that of a
 // document's day of cancellation (tbBuchung.StornoDatum), by which the exports of a period find
-// the cancellations booked in it. A failure is logged and the start goes on: the lookups then
+// the cancellations booked in it, and that of an invoice's payment by its kind (BelegTyp,
+// ZahlungEingang), by which the GoBD export finds the invoices paid at the register in it. A failure is logged and the start goes on: the lookups then
 // read the whole table, and the next start tries again.
 void EnsureBuchungIndizes();
 

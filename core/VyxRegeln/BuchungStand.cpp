@@ -42,13 +42,14 @@ void KopfErsetzen(ado::Connection &connection, qint32 buchungID, const QDateTime
                         ado::Variant(tag), ado::Variant(tag.addDays(1))});
 }
 
-std::string KopfZumZeitraum()
+std::string KopfZumZeitraum(const std::string &auswahl)
 {
     // A version replaced on the day after the period's last or later stood at the period's end:
     // of those, the first replaced. "x >= ? AND x >= ?" is x from the day after the last on.
     const std::string spalten = KopfSpalten();
-    return "(SELECT " + spalten
-           + " FROM tbBuchung WHERE NOT EXISTS (SELECT 1 FROM tbBuchungAlt a WHERE a.BuchungID = tbBuchung.BuchungID "
+    const std::string gewaehlt = auswahl.empty() ? std::string() : auswahl + " AND ";
+    return "(SELECT " + spalten + " FROM tbBuchung WHERE " + gewaehlt
+           + "NOT EXISTS (SELECT 1 FROM tbBuchungAlt a WHERE a.BuchungID = tbBuchung.BuchungID "
              "AND a.ErsetztDatum >= ? AND a.ErsetztDatum >= ?) UNION ALL SELECT "
            + spalten
            + " FROM tbBuchungAlt WHERE tbBuchungAlt.ErsetztDatum >= ? AND tbBuchungAlt.ErsetztDatum >= ? AND NOT EXISTS "

@@ -38,8 +38,11 @@ VYXREGELN_EXPORT void KopfErsetzen(ado::Connection &connection, qint32 buchungID
 
 // SQL text for the exports. The heads of tbBuchung as they stood at the end of a period, under
 // the name tbBuchung with the columns of KopfSpalten: "(SELECT ...) AS tbBuchung". It holds three
-// pairs of "?", each the period's first day and the day after its last.
-VYXREGELN_EXPORT std::string KopfZumZeitraum();
+// pairs of "?", each the period's first day and the day after its last. auswahl, when given, is a
+// condition on the column BuchungID (its own "?" in pairs of the same kind) that the heads as they
+// stand now must meet, by which they are found instead of reading every head of the company; the
+// versions kept in tbBuchungAlt are found by the day of their change.
+VYXREGELN_EXPORT std::string KopfZumZeitraum(const std::string &auswahl = {});
 // The lines kept in tbBuchungDetailAlt under the name tbBuchungDetail, with the columns of
 // ZeilenSpalten, ID (their DetailID), BuchungID and, as Datum and Zeit, the day they were booked
 // (gebucht) or the day they were booked back (otherwise): "(SELECT ...) AS tbBuchungDetail".

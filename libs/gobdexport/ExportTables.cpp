@@ -103,16 +103,29 @@ struct DocumentRules
     // The derived table "Zeilen" of the lines of invoices, credit notes and receipts.
     std::string lines[3];
 
-    static std::string lineRows(const char *kind, const char *day, bool reversals)
+    // The condition on a head's kind in a form no index serves, where the head is found by its key
+    // or a line's day: SQLite, which has no figures of the company's tables, would otherwise read
+    // every head of the kind by the index of the kind.
+    static std::string unindexedKind(const std::string &condition)
+    {
+        return "IIF(" + condition + ", 1, 0) = 1";
+    }
+
+    // lineDay: the lines belong to the period of their own day, or of their document's where
+    // they have none; otherwise to the document's day. Each part of the union is found through
+    // an index of its day.
+    static std::string lineRows(const char *kind, bool lineDay)
     {
         const std::string common = "tbBuchung.BelegNr, tbBuchungDetail.ID, tbBuchungDetail.EAN, "
                                    "tbBuchungDetail.Bezeichnung, tbBuchungDetail.Einheit, tbBuchungDetail.SteuerSatz, "
                                    "tbBuchungDetail.Rabatt, tbBuchungDetail.OriginalPreis";
         // The lines of the documents of the kind, from tbBuchungDetail or from the lines a later
-        // change replaced, under its name.
-        const auto join = [kind](const std::string &lines) {
-            return " FROM tbBuchung INNER JOIN " + lines + " ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE "
-                   "(tbBuchung.BelegTyp='" + std::string(kind) + "')";
+        // change replaced, under its name. Lines chosen by their own day are found by it, not by
+        // the kind of their document (unindexedKind), those chosen by their document's day by both.
+        const auto join = [kind](const std::string &lines, bool byLine = true) {
+            const std::string sameKind = "tbBuchung.BelegTyp='" + std::string(kind) + "'";
+            return " FROM tbBuchung INNER JOIN " + lines + " ON tbBuchung.BuchungID = tbBuchungDetail.BuchungID WHERE ("
+                   + (byLine ? unindexedKind(sameKind) : sameKind) + ")";
         };
         const std::string booked = "tbBuchungDetail.Menge, tbBuchungDetail.EinzelPreis, tbBuchungDetail.EinzelPreisBrutto, "
                                    "tbBuchungDetail.GesamtPreis, tbBuchungDetail.GesamtPreisBrutto";
@@ -120,16 +133,41 @@ struct DocumentRules
                                        "-tbBuchungDetail.EinzelPreisBrutto, -tbBuchungDetail.GesamtPreis, "
                                        "-tbBuchungDetail.GesamtPreisBrutto";
         const std::string ownDay = " AND (tbBuchungDetail.Datum >= ? AND tbBuchungDetail.Datum < ?)";
-        std::string rows = " FROM (SELECT " + common + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, "
-                           + booked + join("tbBuchungDetail") + " AND (" + day + " >= ? AND " + day + " < ?)";
-        if (reversals)
-            rows += " UNION ALL SELECT " + common + ", 0, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + booked
-                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(true)) + ownDay + " UNION ALL SELECT " + common
-                    + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, " + bookedBack + join("tbBuchungDetail")
-                    + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)"
-                    + " UNION ALL SELECT " + common + ", 1, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + bookedBack
-                    + join(VyxRegeln::BuchungStand::ErsetzteZeilen(false)) + ownDay;
+        const std::string headDay = " AND (tbBuchung.Datum >= ? AND tbBuchung.Datum < ?)";
+        const std::string lines = "SELECT " + common + ", 0 AS Umkehr, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, "
+                                  + booked;
+        std::string rows = " FROM (" + lines
+                           + (lineDay ? join("tbBuchungDetail") + ownDay + " UNION ALL " + lines
+                                            + join("tbBuchungDetail", false) + " AND (tbBuchungDetail.Datum IS NULL)"
+                                            + headDay
+                                      : join("tbBuchungDetail", false) + headDay);
+        rows += " UNION ALL SELECT " + common + ", 0, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + booked
+                + join(VyxRegeln::BuchungStand::ErsetzteZeilen(true)) + ownDay + " UNION ALL SELECT " + common
+                + ", 1, tbBuchung.StornoDatum, tbBuchung.StornoZeit, " + bookedBack + join("tbBuchungDetail", false)
+                + " AND (tbBuchung.IsStorniert<>0) AND (tbBuchung.StornoDatum >= ? AND tbBuchung.StornoDatum < ?)"
+                + " UNION ALL SELECT " + common + ", 1, tbBuchungDetail.Datum, tbBuchungDetail.Zeit, " + bookedBack
+                + join(VyxRegeln::BuchungStand::ErsetzteZeilen(false)) + ownDay;
         return rows + ") AS Zeilen ";
+    }
+
+    // The keys of the heads of the kinds, as they stand now, that may belong to the period, each
+    // part found through an index of its day: a head's own day, the day of its payment at the
+    // register (invoices), of its cancellation, a replaced line's days, and a line's day where it
+    // is not its head's. The conditions of heads then choose.
+    static std::string candidates(const std::string &kinds, bool invoices)
+    {
+        std::string keys = "BuchungID IN (SELECT BuchungID FROM tbBuchung WHERE BelegTyp IN (" + kinds
+                           + ") AND Datum >= ? AND Datum < ?";
+        if (invoices)
+            keys += " UNION SELECT BuchungID FROM tbBuchung WHERE BelegTyp='RG' AND ZahlungEingang >= ? AND "
+                    "ZahlungEingang < ?";
+        return keys + " UNION SELECT BuchungID FROM tbBuchung WHERE BelegTyp IN (" + kinds
+               + ") AND StornoDatum >= ? AND StornoDatum < ?"
+                 " UNION SELECT BuchungID FROM tbBuchungDetail WHERE Datum >= ? AND Datum < ? AND EXISTS (SELECT 1 "
+                 "FROM tbBuchung k WHERE k.BuchungID = tbBuchungDetail.BuchungID AND k.BelegTyp IN (" + kinds
+               + ") AND NOT (k.Datum >= ? AND k.Datum < ?))"
+                 " UNION SELECT BuchungID FROM tbBuchungDetailAlt WHERE Datum >= ? AND Datum < ?"
+                 " UNION SELECT BuchungID FROM tbBuchungDetailAlt WHERE ErsetztDatum >= ? AND ErsetztDatum < ?)";
     }
 
     DocumentRules()
@@ -142,21 +180,30 @@ struct DocumentRules
             + " < ?) OR EXISTS (SELECT 1 FROM tbBuchungDetailAlt WHERE tbBuchungDetailAlt.BuchungID = tbBuchung.BuchungID "
               "AND ((tbBuchungDetailAlt.Datum >= ? AND tbBuchungDetailAlt.Datum < ?) OR (tbBuchungDetailAlt.ErsetztDatum "
               ">= ? AND tbBuchungDetailAlt.ErsetztDatum < ?))) OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))";
-        heads[0] = "((BelegTyp='RG') AND " + inPeriod + ")";
-        heads[1] = "((BelegTyp='GS') AND " + inPeriod + ")";
-        heads[2] = "((BelegTyp='RG' OR BelegTyp='GS') AND " + inPeriod + ")";
-        lines[0] = lineRows("RG", line.c_str(), true);
-        lines[1] = lineRows("GS", line.c_str(), true);
+        // SQLite takes the kind into each part of versions, where the candidates' keys find the heads.
+        heads[0] = "((" + unindexedKind("BelegTyp='RG'") + ") AND " + inPeriod + ")";
+        heads[1] = "((" + unindexedKind("BelegTyp='GS'") + ") AND " + inPeriod + ")";
+        heads[2] = "((" + unindexedKind("BelegTyp='RG' OR BelegTyp='GS'") + ") AND " + inPeriod + ")";
+        const auto from = [](const std::string &auswahl) {
+            return " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum(auswahl) + " ";
+        };
+        versions[0] = from(candidates("'RG'", true));
+        versions[1] = from(candidates("'GS'", false));
+        versions[2] = from(candidates("'RG','GS'", true));
+        versions[3] = from({});
+        lines[0] = lineRows("RG", true);
+        lines[1] = lineRows("GS", true);
         // A register receipt is never changed after it was booked: its lines by its day, those of
         // a receipt cancelled in the register's journal booked back on the cancellation's day.
-        lines[2] = lineRows("BN", "tbBuchung.Datum", true);
+        lines[2] = lineRows("BN", false);
         receipts = "((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='BN' AND IsStorniert<>0 AND "
                    "StornoDatum >= ? AND StornoDatum < ?))";
-        versions = " FROM " + VyxRegeln::BuchungStand::KopfZumZeitraum() + " ";
     }
 
-    // The FROM of the heads' files: each head as it stood at the end of the period.
-    std::string versions;
+    // The FROM of the heads' files: each head as it stood at the end of the period, of those of
+    // heads that may belong to it (invoices, credit notes, both), and of all (the receipts, whose
+    // conditions the heads' indexes serve).
+    std::string versions[4];
     // The WHERE conditions of the register receipts: by their day and the day of a cancellation.
     std::string receipts;
 };
@@ -167,11 +214,11 @@ const DocumentRules &documentRules()
     return rules;
 }
 
-TableDefinition headTable(const char *name, const char *statusText, const char *periodColumn, const char *condition,
+TableDefinition headTable(const char *name, const char *statusText, const std::string &from, const char *condition,
                           const char *description, const char *detail, const char *failureFirst)
 {
     const bool receipts = name == std::string_view("KassenBuchung");
-    TableDefinition table{name, statusText, documentRules().versions.c_str(), periodColumn, condition, "ORDER BY BelegNr ASC;", false,
+    TableDefinition table{name, statusText, from.c_str(), nullptr, condition, "ORDER BY BelegNr ASC;", false,
                           description, true, true, true, headColumns(receipts), {{"BelegNr", detail}},
                           failureFirst, "Es ist ein Fehler in der Tabelle tbBuchung aufgetreten."};
     if (!receipts)
@@ -378,7 +425,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
          "Die Kassenabschlüsse konnten nicht exportiert werden.",
          "Es ist ein Fehler in der Tabelle tbKassenAbschluss aufgetreten."},
         // KassenBuchung
-        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", nullptr,
+        headTable("KassenBuchung", "Kassenbuchungen werden erzeugt, verifiziert und geschrieben...", documentRules().versions[3],
                   documentRules().receipts.c_str(),
                   "Bewegungsdaten Kassenbuchungen", "KassenBuchungDetail",
                   "Die Kassenbuchungen konnten nicht exportiert werden."),
@@ -388,7 +435,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "z.B. Stück, Gramm, Paket",
                     "Die Detailinformationen der Kassenbuchungen konnten nicht exportiert werden."),
         // Rechnung
-        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", nullptr,
+        headTable("Rechnung", "Rechnungen werden erzeugt, verifiziert und geschrieben...", documentRules().versions[0],
                   documentRules().heads[0].c_str(),
                   "Bewegungsdaten Rechnungen", "RechnungDetail", "Die Rechungsdaten konnten nicht exportiert werden."),
         // RechnungDetail
@@ -397,7 +444,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
                     "z.B. Stück, Gramm, Paket, etc",
                     "Die Detailinformationen der Rechnungsdaten konnten nicht exportiert werden."),
         // Gutschrift
-        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", nullptr,
+        headTable("Gutschrift", "Gutschriften werden erzeugt, verifiziert und geschrieben...", documentRules().versions[1],
                   documentRules().heads[1].c_str(),
                   "Bewegungsdaten Gutschriften", "GutschriftDetail",
                   "Die Daten der Gutschriften konnten nicht exportiert werden."),
@@ -410,7 +457,7 @@ std::array<TableDefinition, TableCount> makeDefinitions()
         // listed in the period, as it stood at the period's end
         {"Kunden",
          "Steuerrelevante Kundendaten werden erzeugt und geschrieben...",
-         documentRules().versions.c_str(),
+         documentRules().versions[2].c_str(),
          nullptr,
          documentRules().heads[2].c_str(),
          "ORDER BY KundenNr ASC, Datum DESC, Zeit DESC, BuchungID DESC;",

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "partners/customerdialogs/KundenSuchIndex.h"
 #include "startup/CompanyDatabases.h"
+#include <ExportTable.h>
 #include <InstallationSettings.h>
 #include "startup/SchemaUpgrade.h"
 #include "startup/SecretHash.h"
@@ -222,6 +223,28 @@ TEST_F(SchemaUpgradeTest, TheTemplateClimbsFromEightAndMatchesTheLadder)
                                   .join(QLatin1Char('\n'));
     EXPECT_TRUE(reversals.contains(QStringLiteral("USING INDEX ixBuchungStornoDatum"))) << reversals.toStdString();
     EXPECT_FALSE(reversals.contains(QStringLiteral("SCAN d"))) << reversals.toStdString();
+    // Each file of documents of a GoBD export finds the heads and lines of its period through the
+    // indexes of their days (the invoices paid at the register by that of their payment): no table
+    // is read whole, only the derived rows of the period by the outer query.
+    for (const VyxGoBDExport::TableId id :
+         {VyxGoBDExport::TableId::Rechnung, VyxGoBDExport::TableId::RechnungDetail, VyxGoBDExport::TableId::Gutschrift,
+          VyxGoBDExport::TableId::GutschriftDetail, VyxGoBDExport::TableId::KassenBuchung,
+          VyxGoBDExport::TableId::KassenBuchungDetail, VyxGoBDExport::TableId::Kunden}) {
+        const VyxGoBDExport::ExportTable table(id);
+        const QStringList rows = vyxtest::rowValues(*gConnection, QStringLiteral("EXPLAIN QUERY PLAN ") + table.Query(),
+                                                    table.Parameters(QDate(2025, 2, 1), QDate(2025, 2, 28)));
+        for (const QString &row : rows) {
+            // id|parent|notused|detail
+            const QStringList cells = row.split(QLatin1Char('|'));
+            ASSERT_EQ(cells.size(), 4) << row.toStdString();
+            EXPECT_FALSE(cells[3].startsWith(QStringLiteral("SCAN ")) && cells[1] != QStringLiteral("0"))
+                << table.fileName().toStdString() << '\n' << rows.join(QLatin1Char('\n')).toStdString();
+        }
+        if (id == VyxGoBDExport::TableId::Rechnung) {
+            EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("ixBuchungTypZahlung")))
+                << rows.join(QLatin1Char('\n')).toStdString();
+        }
+    }
     const auto templateMain = gConnection;
 
     // The columns the steps 9 to 15 add look the same whichever start the database came from.

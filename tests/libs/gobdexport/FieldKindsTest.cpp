@@ -108,7 +108,8 @@ TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)
               QStringLiteral("BelegNr;AbschlussNr;Datum;Zeit;Mitarbeiter;Station;KundenNr;UstAktiv;Netto;Brutto;Ust;"
                              "Zahlart;ZahlDatum;IstVerbucht;IstStorniert;Stornogrund"));
     // The invoices of the period, each head as it stood at the period's end (three pairs of the
-    // period's bounds): by the head's day, the day of its payment at the register, a line's day,
+    // period's bounds), the heads as they stand found by the keys of those that may belong to the
+    // period (seven pairs): by the head's day, the day of its payment at the register, a line's day,
     // the days of a line a later change replaced or the day of its cancellation, six pairs more.
     EXPECT_TRUE(rechnung.Query().startsWith(
         QStringLiteral("SELECT BelegNr, AbschlussID AS AbschlussNr, Datum, Zeit, PersonalName AS Mitarbeiter, "
@@ -119,12 +120,13 @@ TEST(FieldKindsTest, ColumnListsQueryAndTableComeFromOneDescription)
     EXPECT_TRUE(rechnung.Query().contains(
         QStringLiteral(" FROM tbBuchungAlt WHERE tbBuchungAlt.ErsetztDatum >= ? AND tbBuchungAlt.ErsetztDatum >= ? AND ")));
     EXPECT_TRUE(rechnung.Query().contains(
-        QStringLiteral(") AS tbBuchung WHERE ((BelegTyp='RG') AND ((Datum >= ? AND Datum < ?) OR (IIF(BelegTyp='RG' AND "
+        QStringLiteral(") AS tbBuchung WHERE ((IIF(BelegTyp='RG', 1, 0) = 1) AND ((Datum >= ? AND Datum < ?) OR "
+                       "(IIF(BelegTyp='RG' AND "
                        "(ZahlArt='BAR' OR ZahlArt='KARTE') AND ZahlungEingang IS NOT NULL, ZahlungEingang, Datum) >= ? AND ")))
         << rechnung.Query().toStdString();
     EXPECT_TRUE(rechnung.Query().endsWith(
         QStringLiteral(" OR (IsStorniert<>0 AND StornoDatum >= ? AND StornoDatum < ?))) ORDER BY BelegNr ASC;")));
-    EXPECT_EQ(rechnung.Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(), 18u);
+    EXPECT_EQ(rechnung.Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(), 32u);
     // The receipts: as they stood, by their day or the day of their cancellation.
     EXPECT_EQ(ExportTable(VyxGoBDExport::TableId::KassenBuchung).Parameters(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(),
               10u);
