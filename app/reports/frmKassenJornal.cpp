@@ -64,18 +64,46 @@ const DetailColumn DetailColumns[] = {
     {"GesamtPreisBrutto", "G-Preis", 900},
 };
 
+// An invoice paid at the register in the period and changed after it (its payment cancelled, say)
+// stands in it too, by its head as it stood at the period's end; the index on the kind and the
+// moment of the payment finds those versions. Three pairs of "?".
+QString gestandeneZahlungen(const QString &spalten)
+{
+    return QStringLiteral("SELECT %1 FROM tbBuchungAlt WHERE tbBuchungAlt.BelegTyp='RG' AND (tbBuchungAlt.ZahlArt='BAR' OR "
+                          "tbBuchungAlt.ZahlArt='KARTE') AND tbBuchungAlt.ZahlungEingang >= ? AND "
+                          "tbBuchungAlt.ZahlungEingang < ? AND %2")
+        .arg(spalten, QString::fromStdString(VyxRegeln::BuchungStand::KopfAltZumZeitraum()));
+}
+
 // Register receipts whatever the payment, invoices paid in cash or by card, in whole days: an
 // invoice paid at the register on the day it was paid, a receipt cancelled in the register's
 // journal on its own day and on the day of its cancellation. A receipt's days are its Datum and
 // StornoDatum, compared as the columns themselves so that the indexes on type and date find a
-// day among years of receipts; the period's bounds are given for each of the three pairs of "?".
+// day among years of receipts; an invoice changed after the period by the head it stood there
+// with. The period's bounds are given for each of the six pairs of "?".
 QString jornalCondition()
 {
     const QString tag = QString::fromStdString(VyxRegeln::ZahlungsTagSql());
     return QStringLiteral(" WHERE ((BelegTyp='BN' AND Datum >= ? AND Datum < ?) OR (BelegTyp='BN' AND StornoDatum >= ? "
                           "AND StornoDatum < ?) OR (BelegTyp='RG' AND (ZahlArt='BAR' OR ZahlArt='KARTE') AND %1 >= ? AND "
-                          "%1 < ?));")
-        .arg(tag);
+                          "%1 < ?) OR BuchungID IN (%2));")
+        .arg(tag, gestandeneZahlungen(QStringLiteral("tbBuchungAlt.BuchungID")));
+}
+
+// The columns an invoice's kept head shows over what is stored: those its payment and its
+// cancellation set.
+constexpr const char *ZahlungsSpalten[] = {"PersonalName", "IsStorniert", "StornoGrund", "ZahlArt",   "KartenTyp",
+                                           "ZahlungEingang", "Brutto",   "Netto",       "Ust",       "Gegeben",
+                                           "RueckGeld",    "AbschlussID", "IsVerbucht", "IsGedruckt"};
+constexpr const char *BelegSpalten[] = {"PersonalName", "IsStorniert", "StornoGrund"};
+
+template <std::size_t N>
+void behalten(frmKassenJornal::Stand &stand, const ado::Recordset &rs, const char *const (&spalten)[N])
+{
+    for (const char *spalte : spalten) {
+        const ado::Field &field = rs.Fields(QString::fromLatin1(spalte));
+        stand.gestanden[QString::fromLatin1(spalte)] = {field.Value(), mdlDezuzorurodu50::GetFieldValue(field)};
+    }
 }
 
 } // namespace
@@ -201,12 +229,28 @@ void frmKassenJornal::LoadStand()
             stand.storno = QDateTime(rs.Fields(QStringLiteral("StornoDatum")).Value().toDate(),
                                      rs.Fields(QStringLiteral("StornoZeit")).Value().toTime());
         } else {
-            stand.personalName = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("PersonalName"))).toString();
-            stand.storniert = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
-            stand.stornoGrund = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("StornoGrund"))).toString();
+            behalten(stand, rs, BelegSpalten);
         }
         m_stand[rs.Fields(QStringLiteral("BuchungID")).Value().toInt()] = stand;
     }
+    rs.Close();
+
+    QStringList spalten{QStringLiteral("tbBuchungAlt.BuchungID")};
+    for (const char *spalte : ZahlungsSpalten)
+        spalten << QStringLiteral("tbBuchungAlt.") + QString::fromLatin1(spalte);
+    rs.Open(gestandeneZahlungen(spalten.join(QStringLiteral(", "))) + u';', gConnection, ado::adOpenStatic,
+            ado::adLockReadOnly, {von, nach, von, nach, von, nach});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Stand stand;
+        behalten(stand, rs, ZahlungsSpalten);
+        m_stand[rs.Fields(QStringLiteral("BuchungID")).Value().toInt()] = stand;
+    }
+}
+
+const frmKassenJornal::Stand::Wert *frmKassenJornal::Stand::wert(const QString &column) const
+{
+    const auto found = gestanden.find(column);
+    return found == gestanden.end() ? nullptr : &found->second;
 }
 
 const frmKassenJornal::Stand *frmKassenJornal::StandOf(const ado::Variant &buchungID) const

@@ -2,6 +2,8 @@
 
 #include "common/ListenFrame.h"
 
+#include <Variant.h>
+
 #include <QDateTime>
 #include <QString>
 
@@ -64,14 +66,21 @@ public:
     // the period's end (its version kept by the cancellation); in a period that holds the
     // cancellation's day but not its own it is the booking back of the cancellation, on that
     // day and at that time, its amounts negated. A receipt cancelled before the day of the
-    // cancellation was kept stands as stored.
+    // cancellation was kept stands as stored. An invoice paid at the register in the period
+    // and changed after it (its payment cancelled, say) stands as it stood at the period's end.
     struct Stand
     {
+        // A kept column's value as read and as GetFieldValue gives it.
+        struct Wert
+        {
+            ado::Variant roh;
+            ado::Variant gelesen;
+        };
         bool zurueck = false;
         QDateTime storno; // zurueck: the moment of the cancellation
-        QString personalName; // otherwise: as it stood
-        bool storniert = false;
-        QString stornoGrund;
+        std::map<QString, Wert> gestanden; // otherwise: columns shown as they stood
+        // The kept value of that column, or nullptr: as stored.
+        const Wert *wert(const QString &column) const;
     };
     // The thirty fields of one journal row; a Null is an empty text or 0, as GetFieldValue
     // reads it, a yes/no column "Ja" or "Nein". Every amount as stored, with the sign the

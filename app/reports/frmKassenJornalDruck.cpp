@@ -21,7 +21,6 @@
 
 #include <QDateTime>
 
-#include <string_view>
 
 using print::Constants::TypeNumber;
 using print::Constants::TypeText;
@@ -71,9 +70,9 @@ const FieldSpec BuchungFields[] = {
     {"Kunde.Preisgruppe", "PreisGruppe", TypeNumber, Form::Plain},
 };
 
-QString content(const ado::Field &field, Form form)
+// The cell's text from its value as read and as GetFieldValue gives it.
+QString content(const ado::Variant &value, const ado::Variant &gelesen, Form form)
 {
-    const ado::Variant value = field.Value();
     const bool empty = value.isNull() || value.isEmpty();
     switch (form) {
     case Form::Day:
@@ -86,7 +85,7 @@ QString content(const ado::Field &field, Form form)
     case Form::Plain:
         break;
     }
-    return mdlDezuzorurodu50::GetFieldValue(field).toString();
+    return gelesen.toString();
 }
 
 QString jornalTemplate()
@@ -98,33 +97,33 @@ QString jornalTemplate()
 
 void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ado::Recordset &rs, const Stand *stand)
 {
-    const QString zahlArt = mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("ZahlArt"))).toString();
     const bool zurueck = stand && stand->zurueck;
-    const Stand *gestanden = stand && !stand->zurueck ? stand : nullptr;
+    // A column's value as read and as GetFieldValue gives it: as it stood, or as stored.
+    const auto wert = [&rs, stand](const QString &column) {
+        if (const Stand::Wert *gestanden = stand ? stand->wert(column) : nullptr)
+            return *gestanden;
+        const ado::Field &field = rs.Fields(column);
+        return Stand::Wert{field.Value(), mdlDezuzorurodu50::GetFieldValue(field)};
+    };
+    const QString zahlArt = wert(QStringLiteral("ZahlArt")).gelesen.toString();
     // An invoice paid at the register is printed with the moment of its payment, as listed;
     // the booking back of a cancellation with the cancellation's.
-    const int typ = rs.Fields().indexOf(u"BelegTyp");
-    const int eingang = rs.Fields().indexOf(u"ZahlungEingang");
+    const bool jornalSpalten = rs.Fields().indexOf(u"BelegTyp") >= 0 && rs.Fields().indexOf(u"ZahlungEingang") >= 0;
     const std::optional<QDateTime> bezahlt =
         zurueck ? std::optional<QDateTime>(stand->storno)
-        : typ < 0 || eingang < 0 ? std::nullopt
-                                 : mdlDezuzorurodu50::JornalMoment(rs.Fields(typ).Value(), rs.Fields(eingang).Value());
+        : !jornalSpalten ? std::nullopt
+                         : mdlDezuzorurodu50::JornalMoment(wert(QStringLiteral("BelegTyp")).roh,
+                                                           wert(QStringLiteral("ZahlungEingang")).roh);
     for (const FieldSpec &f : BuchungFields) {
-        const ado::Field &field = rs.Fields(QString::fromLatin1(f.column));
-        QString wert = content(field, f.form);
+        const Stand::Wert spalte = wert(QString::fromLatin1(f.column));
+        QString text = content(spalte.roh, spalte.gelesen, f.form);
         if (bezahlt && f.form == Form::Day)
-            wert = bezahlt->date().toString(QStringLiteral("dd.MM.yyyy"));
+            text = bezahlt->date().toString(QStringLiteral("dd.MM.yyyy"));
         else if (bezahlt && f.form == Form::Time)
-            wert = bezahlt->time().toString(QStringLiteral("HH:mm:ss"));
+            text = bezahlt->time().toString(QStringLiteral("HH:mm:ss"));
         else if (zurueck && f.form == Form::Amount)
-            wert = ado::Variant(-mdlDezuzorurodu50::GetFieldValue(field).toDouble()).toString();
-        else if (gestanden && f.column == std::string_view("PersonalName"))
-            wert = gestanden->personalName;
-        else if (gestanden && f.column == std::string_view("IsStorniert"))
-            wert = gestanden->storniert ? QStringLiteral("Ja") : QStringLiteral("Nein");
-        else if (gestanden && f.column == std::string_view("StornoGrund"))
-            wert = gestanden->stornoGrund;
-        engine.declareField(QString::fromLatin1(f.field), wert, f.type);
+            text = ado::Variant(-spalte.gelesen.toDouble()).toString();
+        engine.declareField(QString::fromLatin1(f.field), text, f.type);
     }
 
     // The journal's sums kept apart: the turnover of the receipts that stand, the deposits,
@@ -134,11 +133,10 @@ void frmKassenJornal::DeclareBuchungFields(print::ReportEngine &engine, const ad
     // gave it in its own and its amount to the cancelled.
     const bool einlage = zahlArt == QLatin1String("EINLAGE");
     const bool entnahme = IsEntnahme(zahlArt);
-    const bool storniert = gestanden ? gestanden->storniert
-                                     : !zurueck && mdlDezuzorurodu50::GetFieldValue(rs.Fields(QStringLiteral("IsStorniert"))).toBool();
+    const bool storniert = !zurueck && wert(QStringLiteral("IsStorniert")).gelesen.toBool();
     const bool umsatz = !einlage && !entnahme && !storniert;
-    const auto part = [&rs, zurueck](const char *column, bool belongs, bool negiert) {
-        const ado::Variant value = rs.Fields(QString::fromLatin1(column)).Value();
+    const auto part = [&wert, zurueck](const char *column, bool belongs, bool negiert) {
+        const ado::Variant value = wert(QString::fromLatin1(column)).roh;
         const double betrag = belongs && !value.isNull() && !value.isEmpty() ? value.toDouble() : 0.0;
         return ado::Variant(zurueck && negiert ? -betrag : betrag).toString();
     };

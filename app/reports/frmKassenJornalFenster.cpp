@@ -26,6 +26,9 @@
 #include <Recordset.h>
 #include <Splitter.h>
 
+#include <algorithm>
+#include <iterator>
+
 
 using mdlDezuzorurodu50::Internal::PassOver;
 
@@ -33,15 +36,21 @@ namespace {
 
 constexpr platform::ui::OleColor Red = 255;
 
-// The cell shows the stored amount as currency, with the sign it has in every other view, or
-// negated for a booking back; a Null or missing cell keeps the grid's text.
-void showAmount(platform::ui::LoadedRow &row, const char *column, bool negiert)
+// The cell shows the amount as currency, with the sign it has in every other view, or negated
+// for a booking back; a Null or missing cell keeps the grid's text. The amount is the stored one
+// unless the row stands as it stood (gestanden).
+void showAmount(platform::ui::LoadedRow &row, const char *column, bool negiert,
+                const frmKassenJornal::Stand *stand = nullptr)
 {
     PassOver([&] {
         const QString key = QString::fromLatin1(column);
-        const ado::Variant value = row.Value(key);
-        if (value.isNull() || value.isEmpty())
+        const frmKassenJornal::Stand::Wert *gestanden = stand ? stand->wert(key) : nullptr;
+        const ado::Variant value = gestanden ? gestanden->roh : row.Value(key);
+        if (value.isNull() || value.isEmpty()) {
+            if (gestanden)
+                row.SetText(key, QString());
             return;
+        }
         row.SetText(key, GermanFormat::Format(negiert ? -value.toDouble() : value.toDouble(), QStringLiteral("Currency")));
     });
 }
@@ -82,34 +91,41 @@ void frmKassenJornal::sevBuchung_RowLoaded(int, platform::ui::LoadedRow &rowObje
 {
     const Stand *stand = nullptr;
     PassOver([&] { stand = StandOf(rowObject.Value(QStringLiteral("BuchungID"))); });
+    const bool zurueck = stand && stand->zurueck;
+    // A column's value: as it stood, or as stored.
+    const auto wert = [&rowObject, stand](const QString &column) {
+        const Stand::Wert *gestanden = stand ? stand->wert(column) : nullptr;
+        return gestanden ? gestanden->roh : rowObject.Value(column);
+    };
     // An invoice paid at the register stands for its payment: when it was paid; the booking
     // back of a cancellation for the cancellation.
     PassOver([&] {
         const std::optional<QDateTime> bezahlt =
-            stand && stand->zurueck ? std::optional<QDateTime>(stand->storno)
-                                    : mdlDezuzorurodu50::JornalMoment(rowObject.Value(QStringLiteral("BelegTyp")),
-                                                                      rowObject.Value(QStringLiteral("ZahlungEingang")));
+            zurueck ? std::optional<QDateTime>(stand->storno)
+                    : mdlDezuzorurodu50::JornalMoment(wert(QStringLiteral("BelegTyp")), wert(QStringLiteral("ZahlungEingang")));
         if (!bezahlt)
             return;
         rowObject.SetText(QStringLiteral("Datum"), GermanFormat::formatDate(bezahlt->date()));
         rowObject.SetText(QStringLiteral("Zeit"), GermanFormat::formatTime(bezahlt->time()));
     });
-    // A receipt cancelled only after the period stands there as it stood.
-    if (stand && !stand->zurueck) {
-        const std::pair<const char *, QString> texts[] = {{"PersonalName", stand->personalName},
-                                                           {"IsStorniert", ado::Variant(stand->storniert).toString()},
-                                                           {"StornoGrund", stand->stornoGrund}};
-        for (const auto &[column, text] : texts)
-            PassOver([&] { rowObject.SetText(QString::fromLatin1(column), text); });
+    // A receipt cancelled, or an invoice changed, only after the period stands there as it stood.
+    constexpr const char *Betraege[] = {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"};
+    if (stand) {
+        for (const auto &[column, gestanden] : stand->gestanden) {
+            if (std::find_if(std::begin(Betraege), std::end(Betraege),
+                             [&column](const char *betrag) { return column == QLatin1String(betrag); })
+                == std::end(Betraege))
+                PassOver([&] { rowObject.SetText(column, gestanden.gelesen.toString()); });
+        }
     }
     PassOver([&] {
-        if (stand && !stand->zurueck ? stand->storniert : rowObject.Value(QStringLiteral("IsStorniert")).toBool()) {
+        if (wert(QStringLiteral("IsStorniert")).toBool()) {
             for (int col = 1; col <= m_sevBuchung->columnCount(); ++col)
                 rowObject.SetForeColor(col, Red);
         }
     });
-    for (const char *column : {"Brutto", "Netto", "Ust", "Gegeben", "RueckGeld"})
-        showAmount(rowObject, column, stand && stand->zurueck);
+    for (const char *column : Betraege)
+        showAmount(rowObject, column, zurueck, stand);
 }
 
 void frmKassenJornal::sevDetail_RowLoaded(int, platform::ui::LoadedRow &rowObject)

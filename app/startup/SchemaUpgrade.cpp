@@ -410,14 +410,17 @@ void stepTo16(ado::Connection &c)
                          "BuchungID LONG NOT NULL, BelegTyp VARCHAR(2) NULL, BelegNr LONG NULL, AbschlussID LONG NULL, "
                          "Datum DATETIME NULL, Zeit DATETIME NULL, PersonalName VARCHAR(50) NULL, Maschine VARCHAR(50) NULL, "
                          "KundenNr LONG NULL, IsSteuerBar BIT DEFAULT 0, Netto DOUBLE NULL, Brutto DOUBLE NULL, "
-                         "Ust DOUBLE NULL, ZahlArt VARCHAR(50) NULL, ZahlungEingang DATETIME NULL, IsVerbucht BIT DEFAULT 0, "
-                         "IsStorniert BIT DEFAULT 0, StornoGrund MEMO NULL, StornoDatum DATETIME NULL, "
+                         "Ust DOUBLE NULL, Gegeben DOUBLE NULL, RueckGeld DOUBLE NULL, ZahlArt VARCHAR(50) NULL, "
+                         "KartenTyp VARCHAR(50) NULL, ZahlungEingang DATETIME NULL, IsVerbucht BIT DEFAULT 0, "
+                         "IsStorniert BIT DEFAULT 0, IsGedruckt BIT DEFAULT 0, StornoGrund MEMO NULL, StornoDatum DATETIME NULL, "
                          "StornoZeit DATETIME NULL, Anrede VARCHAR(30) NULL, Name VARCHAR(50) NULL, "
                          "Vorname VARCHAR(50) NULL, Firma VARCHAR(100) NULL, Zusatz VARCHAR(100) NULL, "
                          "Strasse VARCHAR(100) NULL, PLZ VARCHAR(10) NULL, Ort VARCHAR(100) NULL, Land VARCHAR(100) NULL, "
                          "KundenRabatt DOUBLE NULL, UstID VARCHAR(30) NULL"));
     run(c, "CREATE INDEX ixBuchungAltBuchung ON tbBuchungAlt (BuchungID, ErsetztDatum);");
     run(c, "CREATE INDEX ixBuchungAltErsetzt ON tbBuchungAlt (ErsetztDatum);");
+    // The invoices paid at the register in a period as they stood, by their kind and that day.
+    run(c, "CREATE INDEX ixBuchungAltZahlung ON tbBuchungAlt (BelegTyp, ZahlungEingang);");
     // The receipts cancelled in a period, which it books back, by their kind and that day.
     run(c, "CREATE INDEX ixBuchungTypStorno ON tbBuchung (BelegTyp, StornoDatum);");
 }

@@ -16,7 +16,8 @@ const char *ZeilenSpalten()
 const char *KopfSpalten()
 {
     return "BuchungID, BelegTyp, BelegNr, AbschlussID, Datum, Zeit, PersonalName, Maschine, KundenNr, IsSteuerBar, "
-           "Netto, Brutto, Ust, ZahlArt, ZahlungEingang, IsVerbucht, IsStorniert, StornoGrund, StornoDatum, StornoZeit, "
+           "Netto, Brutto, Ust, Gegeben, RueckGeld, ZahlArt, KartenTyp, ZahlungEingang, IsVerbucht, IsStorniert, "
+           "IsGedruckt, StornoGrund, StornoDatum, StornoZeit, "
            "Anrede, Name, Vorname, Firma, Zusatz, Strasse, PLZ, Ort, Land, KundenRabatt, UstID";
 }
 
@@ -51,10 +52,14 @@ std::string KopfZumZeitraum(const std::string &auswahl)
     return "(SELECT " + spalten + " FROM tbBuchung WHERE " + gewaehlt
            + "NOT EXISTS (SELECT 1 FROM tbBuchungAlt a WHERE a.BuchungID = tbBuchung.BuchungID "
              "AND a.ErsetztDatum >= ? AND a.ErsetztDatum >= ?) UNION ALL SELECT "
-           + spalten
-           + " FROM tbBuchungAlt WHERE tbBuchungAlt.ErsetztDatum >= ? AND tbBuchungAlt.ErsetztDatum >= ? AND NOT EXISTS "
-             "(SELECT 1 FROM tbBuchungAlt e WHERE e.BuchungID = tbBuchungAlt.BuchungID AND e.ErsetztDatum >= ? AND "
-             "e.ErsetztDatum >= ? AND e.ID < tbBuchungAlt.ID)) AS tbBuchung";
+           + spalten + " FROM tbBuchungAlt WHERE " + KopfAltZumZeitraum() + ") AS tbBuchung";
+}
+
+std::string KopfAltZumZeitraum()
+{
+    return "tbBuchungAlt.ErsetztDatum >= ? AND tbBuchungAlt.ErsetztDatum >= ? AND NOT EXISTS (SELECT 1 FROM tbBuchungAlt "
+           "e WHERE e.BuchungID = tbBuchungAlt.BuchungID AND e.ErsetztDatum >= ? AND e.ErsetztDatum >= ? AND e.ID < "
+           "tbBuchungAlt.ID)";
 }
 
 std::string ErsetzteZeilen(bool gebucht)

@@ -15,8 +15,8 @@ namespace ado { class Connection; }
 // - tbBuchungDetailAlt: a line as it was booked (its own Datum and Zeit, its amounts and DATEV
 //   columns, DetailID its key in tbBuchungDetail), booked back on the day of the change. The
 //   line that stands now, if any, is booked on that day too.
-// - tbBuchungAlt: a head's exported columns (the customer's address among them) as they stood
-//   before the change.
+// - tbBuchungAlt: a head's exported columns (the customer's address among them) and those of its
+//   payment at the register as they stood before the change.
 // The exports read a period from these and from the documents as they stand, so that an
 // earlier period exported again gives the same records and the change appears once, in its
 // own period; the documents themselves show what stands now.
@@ -43,6 +43,10 @@ VYXREGELN_EXPORT void KopfErsetzen(ado::Connection &connection, qint32 buchungID
 // stand now must meet, by which they are found instead of reading every head of the company; the
 // versions kept in tbBuchungAlt are found by the day of their change.
 VYXREGELN_EXPORT std::string KopfZumZeitraum(const std::string &auswahl = {});
+// SQL text, a condition on tbBuchungAlt: the version kept there that stood at the end of a period
+// (of a head changed after it). It holds two pairs of "?", each the period's first day and the
+// day after its last.
+VYXREGELN_EXPORT std::string KopfAltZumZeitraum();
 // The lines kept in tbBuchungDetailAlt under the name tbBuchungDetail, with the columns of
 // ZeilenSpalten, ID (their DetailID), BuchungID and, as Datum and Zeit, the day they were booked
 // (gebucht) or the day they were booked back (otherwise): "(SELECT ...) AS tbBuchungDetail".

@@ -154,20 +154,22 @@ protected:
         EXPECT_NE(mdlDezuzorurodu50::AddNewAuftrag(kind, 17), 0) << kind;
         return neueste();
     }
-    // The invoice paid in cash at the register; it counts as printed, as the editor's print
-    // leaves it.
-    void bezahlen(qint32 rechnungID)
+    // The invoice paid in cash (or by card) at the register; it counts as printed, as the
+    // editor's print leaves it.
+    void bezahlen(qint32 rechnungID, bool karte = false)
     {
         gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET IsGedruckt=-1 WHERE BuchungID=?;"), {rechnungID});
         const QString belegNr = value(QStringLiteral("SELECT BelegNr FROM tbBuchung WHERE BuchungID=?;"), {rechnungID}).toString();
-        vyxtest::whenModalOpens([belegNr](QWidget *input) {
-            vyxtest::whenModalOpens([](QWidget *zahlung) { vyxtest::click(zahlung, QStringLiteral("cmdBar")); });
+        vyxtest::whenModalOpens([belegNr, karte](QWidget *input) {
+            vyxtest::whenModalOpens([karte](QWidget *zahlung) {
+                vyxtest::click(zahlung, karte ? QStringLiteral("cmdKarte") : QStringLiteral("cmdBar"));
+            });
             vyxtest::control<CaptionEdit>(input, QStringLiteral("sevEingabe"))->setText(belegNr);
             vyxtest::click(input, QStringLiteral("cmdOK"));
         });
         kasse->RechnungToKasse();
         ASSERT_EQ(value(QStringLiteral("SELECT ZahlArt FROM tbBuchung WHERE BuchungID=?;"), {rechnungID}).toString(),
-                  QStringLiteral("BAR"));
+                  karte ? QStringLiteral("KARTE") : QStringLiteral("BAR"));
     }
     qint32 neueste() { return value(QStringLiteral("SELECT MAX(BuchungID) FROM tbBuchung;")).toInt(); }
 
@@ -190,6 +192,38 @@ protected:
         window->m_szDatumBis = heute;
         window->LoadBuchungen();
         return window;
+    }
+
+    // The cash journal of the period, each listed row: every cell's text, red or not, and the
+    // fields its printout declares.
+    static QStringList jornal(frmKassenJornal &window, const QDate &von, const QDate &bis)
+    {
+        window.szDatumVon = von.toString(QStringLiteral("dd.MM.yyyy"));
+        window.szDatumBis = bis.toString(QStringLiteral("dd.MM.yyyy"));
+        window.LoadBuchungen();
+        platform::ui::DataGrid *grid = window.sevBuchung();
+        auto *view = qobject_cast<QAbstractItemView *>(grid->view());
+        QStringList rows;
+        for (int row = 1; row <= grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= grid->columnCount(); ++col)
+                cells << grid->Column(col)->key() + u'=' + grid->CellText(row, grid->Column(col)->key());
+            cells << (view->model()->index(row - 1, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red)
+                          ? QStringLiteral("rot")
+                          : QStringLiteral("schwarz"));
+            grid->setRow(row);
+            vyxtest::RecordingEngine engine;
+            window.DeclareJornalFields(engine, *window.RS_Jornal);
+            rows << (cells + engine.declarations()).join(QLatin1Char('\n'));
+        }
+        return rows;
+    }
+    // The one listed row declares that field with that text.
+    static bool has(const QStringList &rows, const char *field, const QString &wert)
+    {
+        const QString zahl = QStringLiteral("declareField(%1, %2, 0x08000000)").arg(QLatin1String(field), wert);
+        const QString text = QStringLiteral("declareField(%1, %2, 0x10000000)").arg(QLatin1String(field), wert);
+        return rows.size() == 1 && (rows[0].split(u'\n').contains(zahl) || rows[0].split(u'\n').contains(text));
     }
 
     std::shared_ptr<VyxOposDllExt::CApplication> savedOpos;
@@ -467,34 +501,8 @@ TEST_F(JornalBuchungTest, AReceiptCancelledLaterStandsInItsMonthsCashJournalAndI
     gConnection->Execute(QStringLiteral("UPDATE tbBuchungDetail SET Datum=?, Zeit=? WHERE BuchungID=?;"),
                          {tag, QTime(10, 15), bon});
 
-    // Each listed row: every cell's text, red or not, and the fields its printout declares.
     auto *window = open<frmKassenJornal>();
-    const auto journal = [window](const QDate &von, const QDate &bis) {
-        window->szDatumVon = von.toString(QStringLiteral("dd.MM.yyyy"));
-        window->szDatumBis = bis.toString(QStringLiteral("dd.MM.yyyy"));
-        window->LoadBuchungen();
-        platform::ui::DataGrid *grid = window->sevBuchung();
-        auto *view = qobject_cast<QAbstractItemView *>(grid->view());
-        QStringList rows;
-        for (int row = 1; row <= grid->rowCount(); ++row) {
-            QStringList cells;
-            for (int col = 1; col <= grid->columnCount(); ++col)
-                cells << grid->Column(col)->key() + u'=' + grid->CellText(row, grid->Column(col)->key());
-            cells << (view->model()->index(row - 1, 0).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::red)
-                          ? QStringLiteral("rot")
-                          : QStringLiteral("schwarz"));
-            grid->setRow(row);
-            vyxtest::RecordingEngine engine;
-            window->DeclareJornalFields(engine, *window->RS_Jornal);
-            rows << (cells + engine.declarations()).join(QLatin1Char('\n'));
-        }
-        return rows;
-    };
-    const auto has = [](const QStringList &rows, const char *field, const QString &wert) {
-        const QString zahl = QStringLiteral("declareField(%1, %2, 0x08000000)").arg(QLatin1String(field), wert);
-        const QString text = QStringLiteral("declareField(%1, %2, 0x10000000)").arg(QLatin1String(field), wert);
-        return rows.size() == 1 && (rows[0].split(u'\n').contains(zahl) || rows[0].split(u'\n').contains(text));
-    };
+    const auto journal = [window](const QDate &von, const QDate &bis) { return jornal(*window, von, bis); };
     const QStringList vorher = journal(ersterTag, letzterTag);
     ASSERT_EQ(vorher.size(), 1);
     EXPECT_TRUE(has(vorher, "Buchung.Umsatz", QStringLiteral("1,59"))) << vorher[0].toStdString();
@@ -617,6 +625,53 @@ TEST_F(JornalBuchungTest, APaymentCancelledTheNextDayLeavesThePaymentsDayAsItWas
     ASSERT_EQ(heute.at(TableId::Rechnung).size(), 1);
     EXPECT_EQ(heute.at(TableId::Rechnung)[0].split(u';').mid(11, 2),
               (QStringList{QStringLiteral("BAR"), jetzt.toString(QStringLiteral("yyyyMMdd"))}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// An invoice paid by card at the register yesterday, its cash journal made; today its payment
+// is cancelled in the register's journal and it is paid again in cash. Yesterday's cash journal
+// made again lists it as it was, row and printout; today's holds the cancelled payment's receipt,
+// red and counted as cancelled, and the invoice with today's payment counted as turnover.
+TEST_F(JornalBuchungTest, APaymentCancelledTheNextDayStaysInThePaymentsDayCashJournal)
+{
+    const QDate jetzt = QDate::currentDate();
+    const QDate gestern = jetzt.addDays(-1);
+    const qint32 rg = dokument(mdlDezuzorurodu50::BelegTyp::RG);
+    bezahlen(rg, true);
+    exporttest::GebuchtAm(gestern);
+    gConnection->Execute(QStringLiteral("UPDATE tbBuchung SET ZahlungEingang=? WHERE BuchungID=?;"),
+                         {QDateTime(gestern, QTime(23, 50)), rg});
+    auto *window = open<frmKassenJornal>();
+    const QStringList vorher = jornal(*window, gestern, gestern);
+    ASSERT_EQ(vorher.size(), 1);
+    for (const auto &[field, wert] : {std::pair{"Buchung.Zahlart", QStringLiteral("KARTE")},
+                                      std::pair{"Buchung.Zeit", QStringLiteral("23:50:00")},
+                                      std::pair{"Buchung.Umsatz", QStringLiteral("23,8")},
+                                      std::pair{"Buchung.Stornos", QStringLiteral("0")}})
+        EXPECT_TRUE(has(vorher, field, wert)) << field << "\n" << vorher[0].toStdString();
+
+    imJornalStornieren(rg);
+    ASSERT_TRUE(value(QStringLiteral("SELECT ZahlungEingang FROM tbBuchung WHERE BuchungID=?;"), {rg}).isNull());
+    bezahlen(rg);
+    EXPECT_EQ(jornal(*window, gestern, gestern), vorher);
+
+    // Today: the payment's receipt and the invoice, each with its own sums.
+    const QStringList heute = jornal(*window, jetzt, jetzt);
+    ASSERT_EQ(heute.size(), 2);
+    const QString tag = jetzt.toString(QStringLiteral("dd.MM.yyyy"));
+    const QStringList zahlungsBeleg{heute[0]};
+    const QStringList rechnung{heute[1]};
+    for (const auto &[field, wert] : {std::pair{"Buchung.Zahlart", QStringLiteral("KARTE")},
+                                      std::pair{"Buchung.Datum", tag},
+                                      std::pair{"Buchung.Umsatz", QStringLiteral("0")},
+                                      std::pair{"Buchung.Stornos", QStringLiteral("23,8")}})
+        EXPECT_TRUE(has(zahlungsBeleg, field, wert)) << field << "\n" << heute[0].toStdString();
+    EXPECT_TRUE(heute[0].split(u'\n').contains(QStringLiteral("rot")));
+    for (const auto &[field, wert] : {std::pair{"Buchung.Zahlart", QStringLiteral("BAR")},
+                                      std::pair{"Buchung.Datum", tag},
+                                      std::pair{"Buchung.Umsatz", QStringLiteral("23,8")},
+                                      std::pair{"Buchung.Stornos", QStringLiteral("0")}})
+        EXPECT_TRUE(has(rechnung, field, wert)) << field << "\n" << heute[1].toStdString();
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

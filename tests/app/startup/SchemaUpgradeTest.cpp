@@ -168,6 +168,14 @@ TEST_F(SchemaUpgradeTest, TheOldestLayoutClimbsTheWholeLadderInOneStart)
                 .join(QLatin1Char('\n'));
         EXPECT_TRUE(altPlan.contains(QLatin1String(index))) << altPlan.toStdString();
     }
+    // The invoices paid at the register in a period as they stood at its end, by their kind and
+    // the moment of the payment.
+    const QString zahlungPlan =
+        vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT BuchungID FROM tbBuchungAlt WHERE BelegTyp='RG' AND "
+                                         "(ZahlArt='BAR' OR ZahlArt='KARTE') AND ZahlungEingang >= '2026-10-01' AND "
+                                         "ZahlungEingang < '2026-11-01' AND ErsetztDatum >= '2026-11-01';")
+            .join(QLatin1Char('\n'));
+    EXPECT_TRUE(zahlungPlan.contains(QStringLiteral("ixBuchungAltZahlung"))) << zahlungPlan.toStdString();
     const QString stornoPlan =
         vyxtest::rowValues(*gConnection, "EXPLAIN QUERY PLAN SELECT * FROM tbBuchung WHERE BelegTyp='BN' AND "
                                          "StornoDatum >= '2026-10-01' AND StornoDatum < '2026-11-01';")
